@@ -1,0 +1,38 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages the build and the tests
+# need, then configures and builds into build/ (or $ONDREVI2_BUILD_DIR).
+set -euo pipefail
+
+ONDREVI2_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ONDREVI2_BUILD_DIR=${ONDREVI2_BUILD_DIR:-$ONDREVI2_ROOT/build}
+
+ondrevi2_packages=(
+  cmake g++ make pkg-config
+  libsdl2-dev libpng-dev zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  console-setup-linux
+  xvfb xauth xdotool x11-apps imagemagick
+)
+
+ondrevi2_install_packages() {
+  local missing=()
+  local package
+  for package in "${ondrevi2_packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+ondrevi2_build() {
+  local options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  [ -n "${CI:-}" ] && options+=(-DONDREVI2_WERROR=ON)
+  cmake -S "$ONDREVI2_ROOT" -B "$ONDREVI2_BUILD_DIR" "${options[@]}" "$@" >/dev/null
+  cmake --build "$ONDREVI2_BUILD_DIR" -j "$(nproc)"
+}

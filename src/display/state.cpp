@@ -1,0 +1,5 @@
+#include "display/state.h"
+
+namespace display {
+DisplayState state;
+}

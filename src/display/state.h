@@ -1,0 +1,24 @@
+// The drawing's program-wide state: where the bobs were last drawn and the chart row.
+#pragma once
+
+#include <cstdint>
+
+namespace display {
+
+// World coordinates of one pendulum's bobs as last drawn (pivot at the origin, y upward).
+struct BobPositions {
+  float x1 = 0;
+  float y1 = 0;
+  float x2 = 0;
+  float y2 = 0;
+};
+
+struct DisplayState {
+  BobPositions positionsA;
+  BobPositions positionsB;
+  std::int16_t plotRow = 0;  // the chart row drawn last
+};
+
+extern DisplayState state;
+
+}  // namespace display

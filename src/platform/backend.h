@@ -1,0 +1,29 @@
+// What the program needs of a backend: show the screen, supply keys, idle, end.
+//
+// Call order: the program draws into the virtual screen; PollKey shows it (when it changed)
+// and returns the next key; Idle follows a frame of the step loop; End comes once, last.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows `screen` if it changed and returns the next key text, or "" when none waits.
+  // `waiting` is true inside a wait for a key. May throw EndProgramSignal (window closed).
+  virtual std::string PollKey(const ScreenState& screen, bool waiting) = 0;
+  virtual void DropTypedAhead() = 0;
+  // The idle of one frame: `iterations` empty iterations.
+  virtual void Idle(std::int64_t iterations) = 0;
+  virtual void End() = 0;
+};
+
+void InstallBackend(Backend* backend);
+Backend& CurrentBackend();
+
+}  // namespace platform

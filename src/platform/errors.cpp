@@ -1,0 +1,141 @@
+#include "platform/errors.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/keyboard.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+struct ErrorTrappingState {
+  std::array<ErrorHandler, 2> handlers{nullptr, nullptr};
+  std::array<bool, 2> handlerRunning{false, false};
+  HandlerSlot runningSlot = HandlerSlot::Program;
+  int errorCode = 0;
+  bool resolved = false;
+  detail::Resolution resolution = detail::Resolution::Next;
+};
+
+ErrorTrappingState trapping;
+
+std::size_t Index(HandlerSlot slot) { return slot == HandlerSlot::Program ? 0 : 1; }
+
+std::string_view ModuleName(HandlerSlot slot) {
+  return slot == HandlerSlot::Program ? "module PROGRAM" : "module SETUP";
+}
+
+}  // namespace
+
+void RaiseError(int code) { throw RuntimeError{code}; }
+
+std::string_view ErrorMessage(int code) {
+  switch (code) {
+    case kIllegalFunctionCall: return "Illegal function call";
+    case kOverflow: return "Overflow";
+    case kDivisionByZero: return "Division by zero";
+    case kTypeMismatch: return "Type mismatch";
+    case kCaseElseExpected: return "CASE ELSE expected";
+    case kBadFileNameOrNumber: return "Bad file name or number";
+    case kFileNotFound: return "File not found";
+    case kFileAlreadyOpen: return "File already open";
+    case kInputPastEndOfFile: return "Input past end of file";
+    case kBadFileName: return "Bad file name";
+    case kPathFileAccessError: return "Path/File access error";
+    default: return "Unprintable error";
+  }
+}
+
+void TrapErrors(ErrorHandler handler) {
+  const std::size_t slot = Index(trapping.runningSlot);
+  trapping.handlers[slot] = handler;
+  if (handler == nullptr && trapping.handlerRunning[slot]) {
+    const int code = trapping.errorCode;
+    trapping.handlerRunning[slot] = false;
+    FatalStop(code, trapping.runningSlot);
+  }
+}
+
+int ErrorCode() { return trapping.errorCode; }
+
+void RetryStatement() {
+  trapping.errorCode = 0;
+  trapping.resolved = true;
+  trapping.resolution = detail::Resolution::Retry;
+}
+
+void ResumeNext() {
+  trapping.errorCode = 0;
+  trapping.resolved = true;
+  trapping.resolution = detail::Resolution::Next;
+}
+
+void ResumeAt(ResumePoint point) {
+  trapping.errorCode = 0;
+  throw ResumeAtSignal{point};
+}
+
+void EndProgram() { throw EndProgramSignal{}; }
+
+void FatalStop(int code, HandlerSlot where) {
+  // The report must reach the user even if printing trips over the screen state.
+  try {
+    if (CursorColumn() != 1) PrintText("", Then::EndLine);
+    std::string line(ErrorMessage(code));
+    line += " in ";
+    line += ModuleName(where);
+    PrintText(line, Then::EndLine);
+    PrintText("Hit any key to return to system", Then::StayOnLine);
+  } catch (const RuntimeError&) {
+  }
+  DropTypedAheadKeys();
+  {
+    KeyWaitScope wait;
+    while (PollKey().empty()) {
+    }
+  }
+  EndProgram();
+}
+
+HandlerSlot RunningSlot() { return trapping.runningSlot; }
+
+void ResetErrorTrapping() { trapping = ErrorTrappingState{}; }
+
+namespace detail {
+
+Resolution Dispatch(HandlerSlot slot, int code, bool guarded) {
+  const std::size_t index = Index(slot);
+  ErrorHandler handler = trapping.handlers[index];
+  if (handler == nullptr || trapping.handlerRunning[index]) FatalStop(code, slot);
+
+  trapping.errorCode = code;
+  trapping.resolved = false;
+  trapping.handlerRunning[index] = true;
+  const HandlerSlot previousSlot = std::exchange(trapping.runningSlot, slot);
+  try {
+    handler();
+  } catch (const RuntimeError& inner) {
+    trapping.handlerRunning[index] = false;
+    trapping.runningSlot = previousSlot;
+    FatalStop(inner.code, slot);
+  } catch (...) {
+    trapping.handlerRunning[index] = false;
+    trapping.runningSlot = previousSlot;
+    throw;
+  }
+  trapping.handlerRunning[index] = false;
+  trapping.runningSlot = previousSlot;
+
+  // A handler that neither resumed nor ended, or that asks to go back to a statement where there
+  // is none to go back to, cannot be honoured: the error stays unhandled.
+  if (!trapping.resolved || !guarded) FatalStop(code, slot);
+  return trapping.resolution;
+}
+
+SlotScope::SlotScope(HandlerSlot slot) : previous_(std::exchange(trapping.runningSlot, slot)) {}
+
+SlotScope::~SlotScope() { trapping.runningSlot = previous_; }
+
+}  // namespace detail
+}  // namespace platform

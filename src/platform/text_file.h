@@ -1,0 +1,33 @@
+// The one text file: opened by name for reading or writing.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace platform {
+
+enum class FileMode { Reading, Writing };
+
+// The folder that file names are relative to (default: the current directory).
+void SetFileDirectory(const std::filesystem::path& directory);
+
+// Writing replaces the file; the new contents take its place only when the file is closed, so
+// an interrupted write never leaves a truncated file. Raises 53 for a missing file, 64 for a bad
+// name, 75 when the path cannot be used, 55 when a file is open already.
+void OpenTextFile(std::string_view name, FileMode mode);
+
+// Skips blanks and line ends; a number ends at a blank, comma or line end. Raises 62 at the end
+// of the file, 52 with no file open for reading, 13 for a field that is not a number, 6 for a
+// number beyond the single range.
+float ReadNumber();
+
+// Closes (and for writing, puts in place) the open file; raises 75 when that fails.
+void CloseAllFiles();
+
+namespace detail {
+// The open file for writing, for PrintText / PrintNumber (raises 52 when there is none).
+void WriteToFile(std::string_view bytes);
+int FileColumn();  // 1-based column of the current line of the file being written
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+#include "setup/state.h"
+
+namespace setup {
+SetupState state;
+}

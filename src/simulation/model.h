@@ -1,0 +1,23 @@
+// The double-pendulum model and its fourth-order Runge-Kutta step. Formulas are evaluated in
+// long double in the written order and every stored value is a float (checked: 6 on overflow,
+// 11 on division by zero, 5 for a sine or cosine beyond 2^31).
+#pragma once
+
+#include "simulation/state.h"
+
+namespace simulation {
+
+// Fills state.coefficients from state.parameters.
+void ComputeCoefficients();
+
+// The rates of one state; reads state.coefficients only.
+PendulumRates ComputeDerivatives(float theta1, float omega1, float theta2, float omega2);
+
+// Advances `pendulum` by one step of stepSize (using halfStep and sixthStep); wraps both angles.
+void IntegrateStep(PendulumState& pendulum);
+
+// Brings an angle into [0, twoPi] by whole turns, as the plain loop of single additions would;
+// ends fast for every finite input. Runs as set-up-tools code.
+float WrapAngle(float angle);
+
+}  // namespace simulation

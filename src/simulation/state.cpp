@@ -1,0 +1,5 @@
+#include "simulation/state.h"
+
+namespace simulation {
+SimulationState state;
+}
