@@ -1,0 +1,8 @@
+# The window backend driven for real under Xvfb: keys sent with xdotool, the window's pixels
+# read back with ImageMagick. Skips (77) only where xvfb-run or xdotool is missing.
+add_executable(window_probe tests/window/window_probe.cpp)
+target_link_libraries(window_probe PRIVATE ondrevi2_core)
+
+add_test(NAME window.sdl_backend
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/window/window_test.sh $<TARGET_FILE:window_probe>)
+set_tests_properties(window.sdl_backend PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)

@@ -1,0 +1,165 @@
+// Pacing. A changed screen is presented no sooner than one refresh interval after the pacing
+// reference, which is the previous present or the end of the last idle; until then window
+// events are handled (keys queue up, a close ends the program). Every changed screen is
+// presented, none skipped, so at full speed the step loop runs at the display's refresh rate,
+// timed here because vsync is not honoured everywhere. An idle moves the reference to its own
+// end, so its time adds to the frame instead of being absorbed by the wait for the next
+// present. With nothing to show and no key waiting, PollKey blocks on window events for up to
+// one interval: a program polling in a tight loop for a key uses next to no CPU.
+#include "platform/backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <deque>
+#include <thread>
+
+#include "platform/backends/sdl/sdl_keys.h"
+#include "platform/backends/sdl/sdl_presenter.h"
+#include "platform/backends/sdl/typed_text.h"
+#include "platform/errors.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One idle iteration lasts 1/72000 s.
+constexpr long double kIdleIterationsPerSecond = 72000.0L;
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend() : presenter_(std::make_unique<SdlPresenter>()) { UpdateRefreshInterval(); }
+
+  // Whether the program waits for a key does not matter here: an unchanged screen with no key
+  // waiting blocks in either case.
+  std::string PollKey(const ScreenState& shown, bool /*waiting*/) override {
+    RequireOpen();
+    PumpEvents();
+    if (!presentedAny_ || shown.generation != presentedGeneration_) {
+      WaitUntil(pacingReference_ + refreshInterval_);
+      presenter_->Show(shown);
+      pacingReference_ = Clock::now();
+      presentedGeneration_ = shown.generation;
+      presentedAny_ = true;
+    } else if (keys_.empty()) {
+      WaitForEvents(std::chrono::duration_cast<std::chrono::milliseconds>(refreshInterval_));
+    }
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+
+  void DropTypedAhead() override {
+    RequireOpen();
+    SDL_PumpEvents();
+    // Only the keyboard's events go; window and quit events stay queued.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    keys_.clear();
+    dropNextText_ = false;
+  }
+
+  void Idle(std::int64_t iterations) override {
+    RequireOpen();
+    if (iterations <= 0) return;
+    const std::chrono::duration<long double> length(iterations / kIdleIterationsPerSecond);
+    WaitUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(length));
+    pacingReference_ = Clock::now();
+  }
+
+  void End() override { presenter_.reset(); }
+
+ private:
+  void RequireOpen() const {
+    if (presenter_ == nullptr || quit_) throw EndProgramSignal{};
+  }
+
+  void UpdateRefreshInterval() {
+    refreshInterval_ = std::chrono::nanoseconds(1'000'000'000 / presenter_->RefreshRate());
+  }
+
+  // Handles the events that are already there.
+  void PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) HandleEvent(event);
+  }
+
+  // Blocks until an event comes (then handles all there are) or `timeout` passes.
+  void WaitForEvents(std::chrono::milliseconds timeout) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1) {
+      HandleEvent(event);
+      PumpEvents();
+    }
+  }
+
+  // Sleeps until `deadline`, handling events as they come.
+  void WaitUntil(Clock::time_point deadline) {
+    for (;;) {
+      const Clock::time_point now = Clock::now();
+      if (now >= deadline) return;
+      const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+      if (whole.count() >= 1) {
+        WaitForEvents(whole);
+      } else {
+        std::this_thread::sleep_for(deadline - now);
+      }
+    }
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT: quit_ = true; break;
+      case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+      case SDL_RENDER_DEVICE_RESET: presenter_->RecreateTextures(); break;
+      case SDL_KEYDOWN: HandleKeyDown(event.key); break;
+      case SDL_TEXTINPUT:
+        if (dropNextText_) {
+          dropNextText_ = false;
+        } else {
+          for (char key : TypedTextToKeys(event.text.text)) keys_.emplace_back(1, key);
+        }
+        break;
+      default: break;
+    }
+    if (quit_) throw EndProgramSignal{};
+  }
+
+  void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: presenter_->Redraw(); break;
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateRefreshInterval(); break;
+      default: break;
+    }
+  }
+
+  void HandleKeyDown(const SDL_KeyboardEvent& event) {
+    if (IsFullScreenToggle(event.keysym)) {
+      if (event.repeat == 0) presenter_->ToggleFullScreen();
+      dropNextText_ = true;
+      return;
+    }
+    KeyDownOutcome outcome = TranslateKeyDown(event.keysym);
+    // The text input of a printable key follows its key-down; a decided key's text must not.
+    dropNextText_ = outcome.decided;
+    if (!outcome.key.empty()) keys_.push_back(std::move(outcome.key));
+  }
+
+  std::unique_ptr<SdlPresenter> presenter_;
+  std::deque<std::string> keys_;
+  bool dropNextText_ = false;
+  bool quit_ = false;
+  bool presentedAny_ = false;
+  std::uint64_t presentedGeneration_ = 0;
+  Clock::duration refreshInterval_ = std::chrono::nanoseconds(1'000'000'000 / 60);
+  Clock::time_point pacingReference_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// The program in a real window.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// Opens the window (see SdlPresenter). Throws std::runtime_error when the video system, the
+// window or its renderer cannot be had.
+std::unique_ptr<Backend> MakeSdlBackend();
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+// Typed text (UTF-8, as a window system delivers it) turned into ordinary keys.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// One key (one byte) per character of `utf8` that the keyboard can type: the printable ASCII
+// characters. Control characters, characters outside ASCII and malformed UTF-8 give no key.
+std::string TypedTextToKeys(std::string_view utf8);
+
+}  // namespace platform

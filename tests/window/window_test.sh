@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The window backend for real under Xvfb: the window's size, its pixels in every mode, a
+# resize, the keys as xdotool sends them, and closing by signal.
+#   window_test.sh PROBE
+# Exits 77 (skip) only when xvfb-run or xdotool is missing.
+set -uo pipefail
+
+if [ "${1:-}" != --inside ]; then
+  probe=$1
+  for tool in xvfb-run xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  status=0
+  # 90 % of 1600 x 1200 takes a window of twice 640 x 480; of 1280 x 1024 only once.
+  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$probe" "$work" 1280x960 full ||
+    status=1
+  xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" --inside "$probe" "$work" 640x480 brief ||
+    status=1
+  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
+  exit $status
+fi
+
+probe=$2
+work=$3
+expected_size=$4
+extent=$5
+failures=0
+pid=
+wid=
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Waits up to 10 s for line $2 in file $1.
+wait_for_line() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    grep -qx -- "$2" "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the probe showing mode $1 and finds its window.
+start_probe() {
+  out=$work/out.$1
+  "$probe" keys "$1" >"$out" 2>"$work/err.$1" &
+  pid=$!
+  if ! wait_for_line "$out" ready; then
+    fail "mode $1: the probe did not get ready: $(cat "$work/err.$1")"
+    return 1
+  fi
+  wid=$(timeout 10 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
+  if [ -z "$wid" ]; then
+    fail "mode $1: no window named Ondrevi2"
+    return 1
+  fi
+}
+
+window_size() {
+  xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p'
+}
+
+# Compares a screenshot of the window with the pattern of mode $1; a few tries, since the
+# window may still be mapping or settling after a resize.
+check_pixels() {
+  local try report
+  for try in 1 2 3 4 5; do
+    sleep 0.3
+    /usr/bin/import -window "$wid" "ppm:$work/shot.ppm" 2>"$work/import.err" || continue
+    report=$("$probe" check "$1" "$work/shot.ppm") && {
+      echo "mode $1: $report"
+      return 0
+    }
+  done
+  fail "mode $1 ($2): $report $(cat "$work/import.err")"
+}
+
+# Ends the probe with signal $1; it must close cleanly with status 0.
+close_probe() {
+  kill -"$1" "$pid"
+  local i
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    fail "SIG$1 did not end the probe"
+  fi
+  wait "$pid"
+  local code=$?
+  [ $code -eq 0 ] || fail "SIG$1 ended the probe with status $code: $(cat "$work"/err.*)"
+  [ "$(tail -n 1 "$out")" = end ] || fail "SIG$1: the probe did not leave its loop"
+}
+
+# Mode 12 fills the window pixel for pixel.
+if start_probe 12; then
+  size=$(window_size)
+  [ "$size" = "$expected_size" ] || fail "window is $size, expected $expected_size"
+  check_pixels 12 "window $size"
+
+  if [ "$extent" = full ]; then
+    xdotool windowfocus --sync "$wid" 2>/dev/null
+    xdotool type --window "$wid" --delay 30 '+&aZ'
+    xdotool key --window "$wid" --delay 30 Return BackSpace Tab Escape ctrl+c ctrl+a Left Home \
+      Delete F1 F10 F11 F12 alt+x alt+Return alt+Return z
+    wait_for_line "$out" 7A || fail "the last key (z) never arrived"
+    expected='ready
+2B
+26
+61
+5A
+0D
+08
+09
+1B
+03
+01
+00 4B
+00 47
+00 53
+00 3B
+00 44
+00 85
+00 86
+00 2D
+7A'
+    if [ "$(cat "$out")" != "$expected" ]; then
+      fail "keys: got $(tr '\n' '|' <"$out"), expected $(tr '\n' '|' <<<"$expected")"
+    else
+      echo "keys: $(tail -n +2 "$out" | tr '\n' '|')"
+    fi
+
+    # A resize re-renders the last frame, letterboxed at 4:3.
+    xdotool windowsize "$wid" 1000 600
+    sleep 0.5
+    size=$(window_size)
+    [ "$size" = 1000x600 ] || fail "resized window is $size, expected 1000x600"
+    check_pixels 12 "resized to $size"
+  fi
+  close_probe TERM
+fi
+
+# The other modes are stretched or squeezed to 4:3.
+if [ "$extent" = full ]; then
+  for mode in 2 9 3 0; do
+    if start_probe $mode; then
+      check_pixels $mode "window $(window_size)"
+      close_probe INT
+    fi
+  done
+fi
+
+exit $((failures > 0))
