@@ -67,20 +67,18 @@ void DrawStep() {
 
   const BobPositions& a = state.positionsA;
   const BobPositions& b = state.positionsB;
-  const long double distance =
-      SquareRoot(Squared(a.x1, b.x1) + Squared(a.x2, b.x2) + Squared(a.y1, b.y1) +
-                 Squared(a.y2, b.y2));
+  const long double distance = SquareRoot(Squared(a.x1, b.x1) + Squared(a.x2, b.x2) +
+                                          Squared(a.y1, b.y1) + Squared(a.y2, b.y2));
   const long double upperReach = 2.0L * length1;
   const long double fullReach = 2.0L * (static_cast<long double>(length1) + length2);
-  const float separation = StoreSingle(
-      Divide(distance, SquareRoot(upperReach * upperReach + fullReach * fullReach)));
+  const float separation =
+      StoreSingle(Divide(distance, SquareRoot(upperReach * upperReach + fullReach * fullReach)));
 
   const float windowRadius = sim.windowRadius;
-  const float barY = StoreSingle((0.015f * static_cast<long double>(state.plotRow) - 0.75L) *
-                                 windowRadius);
+  const float barY =
+      StoreSingle((0.015f * static_cast<long double>(state.plotRow) - 0.75L) * windowRadius);
   const float barLeft = StoreSingle(Divide(3.25L * windowRadius, aspect));
-  const float barRight =
-      StoreSingle(Divide((1.5L * separation + 3.25L) * windowRadius, aspect));
+  const float barRight = StoreSingle(Divide((1.5L * separation + 3.25L) * windowRadius, aspect));
   platform::DrawLine(barLeft, barY, barRight, barY);
 }
 

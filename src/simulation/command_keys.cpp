@@ -1,5 +1,6 @@
 #include "simulation/command_keys.h"
 
+#include "display/help_screen.h"
 #include "display/main_screen.h"
 #include "platform/arithmetic.h"
 #include "platform/backend.h"
@@ -8,6 +9,7 @@
 #include "platform/text.h"
 #include "setup/state.h"
 #include "setup/wait_for_key.h"
+#include "simulation/energy_test.h"
 #include "simulation/state.h"
 
 namespace simulation {
@@ -16,7 +18,9 @@ namespace {
 using platform::StoreSingle;
 using platform::Then;
 
-int BottomRow() { return platform::RoundToInt(25.0L * setup::state.displayMetrics.rowScale); }
+int BottomRow() {
+  return platform::RoundToInt(25.0L * setup::state.displayMetrics.rowScale);
+}
 
 // "2" and "5": new step fractions, the readout on row 1 rewritten, the count restarted.
 void StepSizeChanged() {
@@ -57,15 +61,32 @@ CommandOutcome HandleCommandKey() {
   if (key.size() != 1) return CommandOutcome::Continue;
   SimParameters& p = state.parameters;
   switch (key[0]) {
-    case 'C': display::DrawMainScreen(); break;
-    case 'E': platform::EndProgram();
-    case 'P': Pause(); break;
-    case 'R': state.delayFactor = 0; break;
+    case 'C':
+      display::DrawMainScreen();
+      break;
+    case 'E':
+      platform::EndProgram();
+    case 'H':
+      display::ShowHelp();
+      break;
+    case 'N':
+      return CommandOutcome::Restart;
+    case 'P':
+      Pause();
+      break;
+    case 'R':
+      state.delayFactor = 0;
+      break;
+    case 'T':
+      TestEnergy();
+      break;
     case '+':
       state.delayFactor = StoreSingle(state.delayFactor - 3.0L);
       if (state.delayFactor < 0) state.delayFactor = 0;
       break;
-    case '-': state.delayFactor = StoreSingle(state.delayFactor + 3.0L); break;
+    case '-':
+      state.delayFactor = StoreSingle(state.delayFactor + 3.0L);
+      break;
     case '2':
       p.stepSize = StoreSingle(2.0L * p.stepSize);
       StepSizeChanged();
@@ -74,12 +95,11 @@ CommandOutcome HandleCommandKey() {
       p.stepSize = StoreSingle(p.stepSize / 2.0L);
       StepSizeChanged();
       break;
-    default: break;  // "@", "&" and every other key do nothing
+    default:
+      break;  // "@", "&" and every other key do nothing
   }
   return CommandOutcome::Continue;
 }
-
-void LeaveForNewParameters() {}
 
 std::int64_t IdleDelay() {
   const std::int32_t limit = platform::RoundToInt32(state.delayFactor * 400.0L);

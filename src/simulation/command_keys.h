@@ -12,9 +12,6 @@ enum class CommandOutcome { Continue, Restart };
 // again. "E" ends the program (EndProgramSignal).
 CommandOutcome HandleCommandKey();
 
-// What follows a frame that left the step loop: the parameter screen.
-void LeaveForNewParameters();
-
 // The idle of one frame; returns its number of empty iterations. Raises 6 when the limit does
 // not fit 32 bits.
 std::int64_t IdleDelay();

@@ -8,6 +8,7 @@
 
 #include "display/draw_step.h"
 #include "display/main_screen.h"
+#include "display/parameter_screen.h"
 #include "platform/arithmetic.h"
 #include "platform/errors.h"
 #include "platform/graphics.h"
@@ -16,6 +17,7 @@
 #include "setup/state.h"
 #include "simulation/command_keys.h"
 #include "simulation/model.h"
+#include "simulation/overflow_handler.h"
 #include "simulation/state.h"
 
 namespace simulation {
@@ -28,6 +30,7 @@ using platform::Divide;
 using platform::StoreSingle;
 
 void StartUp() {
+  platform::TrapErrors(OverflowHandler);
   setup::SetUpDisplay();
   state.programName = "Ondrevi2";
   SimParameters& parameters = state.parameters;
@@ -51,8 +54,8 @@ void ResetPendulum(PendulumState& pendulum) {
 
 float StartEnergy(float omega1) {
   const SimParameters& p = state.parameters;
-  return StoreSingle((static_cast<long double>(p.mass1) + p.mass2) * 0.5L * p.length1 *
-                     p.length1 * omega1 * omega1);
+  return StoreSingle((static_cast<long double>(p.mass1) + p.mass2) * 0.5L * p.length1 * p.length1 *
+                     omega1 * omega1);
 }
 
 void RestartSequence() {
@@ -89,8 +92,7 @@ bool RunFrame() {
     IntegrateStep(state.trajectoryA);
     IntegrateStep(state.trajectoryB);
     // Counts on like a 32-bit register: past 2147483647 comes -2147483648.
-    state.stepCount =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(state.stepCount) + 1u);
+    state.stepCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(state.stepCount) + 1u);
     display::DrawStep();
     if (frameHooks.frameDrawn) frameHooks.frameDrawn();
     setup::state.lastKey = platform::PollKey();
@@ -112,7 +114,7 @@ void RestartSimulation() {
   RestartSequence();
   while (RunFrame()) {
   }
-  LeaveForNewParameters();
+  display::EnterParameters();
 }
 
 }  // namespace
