@@ -77,6 +77,9 @@ TEST(FormatNumber, NonFiniteDoesNotCrash) {
   EXPECT_EQ(FormatNumber(inf), " 1.#INF ");
   EXPECT_EQ(FormatNumber(-inf), "-1.#INF ");
   EXPECT_EQ(FormatNumber(std::numeric_limits<float>::quiet_NaN()), " 1.#QNAN ");
+  EXPECT_EQ(FormatUsing(inf), " 1.#INF");
+  EXPECT_EQ(FormatUsing(-inf), "-1.#INF");
+  EXPECT_EQ(FormatUsing(std::numeric_limits<float>::quiet_NaN()), "1.#QNAN");
 }
 
 TEST(FormatNumber, Integers) {
