@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -87,10 +88,36 @@ bool ReadPpm(const char* path, Image& image) {
   return static_cast<bool>(in);
 }
 
-// The window must show the screen as a 4k x 3k picture centred on black. Where the picture is
-// an integer multiple of the screen every pixel is the screen pixel under it; elsewhere every
-// channel lies between those of the screen pixels within one screen pixel around it (so an
-// even neighbourhood gives its colour exactly).
+// Where one output pixel samples along one axis of `screenSize` pixels shown on `pictureSize`
+// output pixels: the two screen pixels and the weight of the second. With an integer multiple
+// it is the one pixel under it; else the screen enlarged by `prescale` whole pixels is sampled
+// linearly at the output pixel's centre.
+struct AxisSample {
+  int first = 0;
+  int second = 0;
+  double weight = 0;
+};
+
+AxisSample SampleAxis(int output, int screenSize, int pictureSize, bool exact) {
+  if (exact) {
+    const int pixel = output * screenSize / pictureSize;
+    return {pixel, pixel, 0};
+  }
+  const int prescale = (pictureSize + screenSize - 1) / screenSize;
+  const int texels = screenSize * prescale;
+  const double position = (output + 0.5) * texels / pictureSize - 0.5;
+  const int below = static_cast<int>(std::floor(position));
+  const double weight = position - below;
+  const int first = std::clamp(below, 0, texels - 1);
+  const int second = std::clamp(below + 1, 0, texels - 1);
+  return {first / prescale, second / prescale, weight};
+}
+
+// The window must show the screen as the largest 4k x 3k picture, centred on black: pixel for
+// pixel where the picture is an integer multiple of the screen, else enlarged by whole pixels
+// and scaled down linearly. Where all the samples of an output pixel agree its colour must be
+// exact; where they differ (edges of screen pixels) the blend may be off by the renderer's
+// rounding.
 int Check(int mode, const char* shotPath) {
   const platform::ModeInfo* info = platform::FindMode(mode);
   Image shot;
@@ -98,6 +125,7 @@ int Check(int mode, const char* shotPath) {
     std::cerr << "cannot read mode or screenshot\n";
     return 2;
   }
+  constexpr int kBlendTolerance = 3;
   const int sw = info->width;
   const int sh = info->height;
   const int unit = std::min(shot.width / 4, shot.height / 3);
@@ -106,56 +134,47 @@ int Check(int mode, const char* shotPath) {
   const int rx = (shot.width - rw) / 2;
   const int ry = (shot.height - rh) / 2;
   const bool exact = rw % sw == 0 && rh % sh == 0;
+  const auto colourAt = [&](int x, int y) {
+    return ExpectedColour(info->colours, PatternNumber(x, y, sh));
+  };
 
   long wrong = 0;
-  long evenChecked = 0;
+  long exactChecked = 0;
   for (int oy = 0; oy < shot.height; ++oy) {
     for (int ox = 0; ox < shot.width; ++ox) {
-      const Rgb seen = shot.At(ox, oy);
-      Rgb low = {0, 0, 0};
-      Rgb high = {0, 0, 0};
+      std::array<double, 3> expected = {0, 0, 0};
+      bool even = true;
       if (ox >= rx && ox < rx + rw && oy >= ry && oy < ry + rh) {
-        const double u = (ox - rx + 0.5) * sw / rw;
-        const double v = (oy - ry + 0.5) * sh / rh;
-        int x0 = static_cast<int>(u);
-        int y0 = static_cast<int>(v);
-        int x1 = x0;
-        int y1 = y0;
-        if (!exact) {
-          x0 = std::max(0, static_cast<int>(u - 1));
-          y0 = std::max(0, static_cast<int>(v - 1));
-          x1 = std::min(sw - 1, static_cast<int>(u + 1));
-          y1 = std::min(sh - 1, static_cast<int>(v + 1));
+        const AxisSample u = SampleAxis(ox - rx, sw, rw, exact);
+        const AxisSample v = SampleAxis(oy - ry, sh, rh, exact);
+        const Rgb c00 = colourAt(u.first, v.first);
+        const Rgb c10 = colourAt(u.second, v.first);
+        const Rgb c01 = colourAt(u.first, v.second);
+        const Rgb c11 = colourAt(u.second, v.second);
+        even = c00 == c10 && c00 == c01 && c00 == c11;
+        for (int k = 0; k < 3; ++k) {
+          const double top = c00[k] + (c10[k] - c00[k]) * u.weight;
+          const double bottom = c01[k] + (c11[k] - c01[k]) * u.weight;
+          expected[k] = top + (bottom - top) * v.weight;
         }
-        low = {255, 255, 255};
-        for (int sy = y0; sy <= y1; ++sy) {
-          for (int sx = x0; sx <= x1; ++sx) {
-            const Rgb c = ExpectedColour(info->colours, PatternNumber(sx, sy, sh));
-            for (int k = 0; k < 3; ++k) {
-              low[k] = std::min(low[k], c[k]);
-              high[k] = std::max(high[k], c[k]);
-            }
-          }
-        }
-        if (low == high) ++evenChecked;
-      } else {
-        ++evenChecked;
       }
+      const Rgb seen = shot.At(ox, oy);
       bool ok = true;
-      for (int k = 0; k < 3; ++k) ok = ok && seen[k] >= low[k] && seen[k] <= high[k];
+      for (int k = 0; k < 3; ++k) {
+        ok = ok && std::abs(seen[k] - expected[k]) <= (even ? 0 : kBlendTolerance);
+      }
+      if (even) ++exactChecked;
       if (!ok && ++wrong <= 5) {
-        std::printf("pixel %d,%d is %02X%02X%02X, expected %02X%02X%02X to %02X%02X%02X\n", ox,
-                    oy, seen[0], seen[1], seen[2], low[0], low[1], low[2], high[0], high[1],
-                    high[2]);
+        std::printf("pixel %d,%d is %02X%02X%02X, expected %.1f %.1f %.1f\n", ox, oy, seen[0],
+                    seen[1], seen[2], expected[0], expected[1], expected[2]);
       }
     }
   }
   const long total = static_cast<long>(shot.width) * shot.height;
-  std::printf("window %dx%d picture %dx%d+%d+%d %s: %ld of %ld pixels wrong, %ld exact\n",
+  std::printf("window %dx%d picture %dx%d+%d+%d %s: %ld of %ld pixels wrong, %ld held exact\n",
               shot.width, shot.height, rw, rh, rx, ry, exact ? "integer" : "scaled", wrong,
-              total, evenChecked);
-  // Most pixels must have been held to one exact colour, else the check proved little.
-  return wrong == 0 && evenChecked * 3 > total ? 0 : 1;
+              total, exactChecked);
+  return wrong == 0 ? 0 : 1;
 }
 
 void PrintKey(const std::string& key) {

@@ -51,7 +51,8 @@ wait_for_line() {
 # Starts the probe showing mode $1 and finds its window.
 start_probe() {
   out=$work/out.$1
-  "$probe" keys "$1" >"$out" 2>"$work/err.$1" &
+  # Background jobs of a script ignore SIGINT unless told otherwise.
+  env --default-signal=INT "$probe" keys "$1" >"$out" 2>"$work/err.$1" &
   pid=$!
   if ! wait_for_line "$out" ready; then
     fail "mode $1: the probe did not get ready: $(cat "$work/err.$1")"
@@ -74,7 +75,7 @@ check_pixels() {
   local try report
   for try in 1 2 3 4 5; do
     sleep 0.3
-    /usr/bin/import -window "$wid" "ppm:$work/shot.ppm" 2>"$work/import.err" || continue
+    /usr/bin/import -window "$wid" -depth 8 "ppm:$work/shot.ppm" 2>"$work/import.err" || continue
     report=$("$probe" check "$1" "$work/shot.ppm") && {
       echo "mode $1: $report"
       return 0
