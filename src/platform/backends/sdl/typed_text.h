@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// One key (one byte) per character of `utf8` that the keyboard can type: the printable ASCII
-// characters. Control characters, characters outside ASCII and malformed UTF-8 give no key.
+// One key (one code page 437 byte) per character of `utf8` that the keyboard can type: the
+// printable ASCII characters and the characters of codes 128 to 255. Control characters,
+// characters the code page lacks and malformed UTF-8 give no key.
 std::string TypedTextToKeys(std::string_view utf8);
 
 }  // namespace platform
