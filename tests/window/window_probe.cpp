@@ -3,8 +3,9 @@
 //   window_probe keys MODE          shows the test pattern in MODE, prints "ready", then every
 //                                   key as hex bytes, one line a key; "end" when closed
 //   window_probe check MODE SHOT    compares SHOT (a binary PPM of the window) with the pattern
-//   window_probe spin SECONDS [IDLE]  changes the screen at every poll (and idles IDLE
-//                                   iterations a frame), then prints the presents per second
+//   window_probe spin SECONDS [IDLE [MODE]]  changes the screen (mode 12 unless MODE) at every
+//                                   poll and idles IDLE iterations a frame, then prints the
+//                                   presents per second
 //   window_probe wait SECONDS       shows the pattern and polls in a wait for a key, then
 //                                   prints the CPU time used per second
 #include <sys/resource.h>
@@ -245,19 +246,22 @@ void Wait(double seconds) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "check" && argc == 4) return Check(std::atoi(argv[2]), argv[3]);
-  if (!((command == "keys" && argc == 3) || (command == "spin" && (argc == 3 || argc == 4)) ||
+  if (!((command == "keys" && argc == 3) || (command == "spin" && argc >= 3 && argc <= 5) ||
         (command == "wait" && argc == 3))) {
-    std::cerr << "usage: window_probe keys MODE | check MODE SHOT.ppm | spin SECONDS [IDLE] | "
+    std::cerr << "usage: window_probe keys MODE | check MODE SHOT.ppm | spin SECONDS [IDLE [MODE]] | "
                  "wait SECONDS\n";
     return 2;
   }
   std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
   platform::InstallBackend(backend.get());
-  platform::SetScreenMode(command == "keys" ? std::atoi(argv[2]) : 12);
+  int mode = 12;
+  if (command == "keys") mode = std::atoi(argv[2]);
+  if (command == "spin" && argc == 5) mode = std::atoi(argv[4]);
+  platform::SetScreenMode(mode);
   DrawPattern();
   try {
     if (command == "keys") ShowKeys();
-    if (command == "spin") Spin(std::atof(argv[2]), argc == 4 ? std::atoll(argv[3]) : 0);
+    if (command == "spin") Spin(std::atof(argv[2]), argc >= 4 ? std::atoll(argv[3]) : 0);
     if (command == "wait") Wait(std::atof(argv[2]));
   } catch (const platform::EndProgramSignal&) {
     std::printf("end\n");

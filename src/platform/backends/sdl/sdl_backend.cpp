@@ -38,8 +38,9 @@ class SdlBackend final : public Backend {
     PumpEvents();
     if (!presentedAny_ || shown.generation != presentedGeneration_) {
       WaitUntil(pacingReference_ + refreshInterval_);
-      presenter_->Show(shown);
+      // Counted from the start of the present, so the present's own time is part of the interval.
       pacingReference_ = Clock::now();
+      presenter_->Show(shown);
       presentedGeneration_ = shown.generation;
       presentedAny_ = true;
     } else if (keys_.empty()) {
