@@ -15,14 +15,30 @@ TEST(PaletteArgbTest, StandardColoursAndTwoColourScreens) {
     std::uint32_t argb;
   };
   const Case cases[] = {
-      {16, 0, 0xFF000000},  {16, 1, 0xFF0000AA},  {16, 2, 0xFF00AA00},  {16, 3, 0xFF00AAAA},
-      {16, 4, 0xFFAA0000},  {16, 5, 0xFFAA00AA},  {16, 6, 0xFFAA5500},  {16, 7, 0xFFAAAAAA},
-      {16, 8, 0xFF555555},  {16, 9, 0xFF5555FF},  {16, 10, 0xFF55FF55}, {16, 11, 0xFF55FFFF},
-      {16, 12, 0xFFFF5555}, {16, 13, 0xFFFF55FF}, {16, 14, 0xFFFFFF55}, {16, 15, 0xFFFFFFFF},
+      {16, 0, 0xFF000000},
+      {16, 1, 0xFF0000AA},
+      {16, 2, 0xFF00AA00},
+      {16, 3, 0xFF00AAAA},
+      {16, 4, 0xFFAA0000},
+      {16, 5, 0xFFAA00AA},
+      {16, 6, 0xFFAA5500},
+      {16, 7, 0xFFAAAAAA},
+      {16, 8, 0xFF555555},
+      {16, 9, 0xFF5555FF},
+      {16, 10, 0xFF55FF55},
+      {16, 11, 0xFF55FFFF},
+      {16, 12, 0xFFFF5555},
+      {16, 13, 0xFFFF55FF},
+      {16, 14, 0xFFFFFF55},
+      {16, 15, 0xFFFFFFFF},
       // Numbers above 15 act as 15.
-      {16, 16, 0xFFFFFFFF}, {16, 255, 0xFFFFFFFF},
+      {16, 16, 0xFFFFFFFF},
+      {16, 255, 0xFFFFFFFF},
       // Two colours: 0 black, anything else white.
-      {2, 0, 0xFF000000},   {2, 1, 0xFFFFFFFF},   {2, 6, 0xFFFFFFFF},   {2, 255, 0xFFFFFFFF},
+      {2, 0, 0xFF000000},
+      {2, 1, 0xFFFFFFFF},
+      {2, 6, 0xFFFFFFFF},
+      {2, 255, 0xFFFFFFFF},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PaletteArgb(c.colours, static_cast<std::uint8_t>(c.number)), c.argb)

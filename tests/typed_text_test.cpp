@@ -22,8 +22,14 @@ TEST(TypedTextToKeysTest, Utf8ToCodePage437Keys) {
       {"not in the code page", "\xE2\x82\xAC\xF0\x9F\x98\x80", ""},
       {"overlong", "\xC0\xAB\xE0\x80\xAB", ""},
       {"surrogate", "\xED\xA0\x80", ""},
-      {"stray continuation", "\x80" "a", "a"},
-      {"broken sequence", "\xC3" "a\xE2\x96", "a"},
+      {"stray continuation",
+       "\x80"
+       "a",
+       "a"},
+      {"broken sequence",
+       "\xC3"
+       "a\xE2\x96",
+       "a"},
   };
   for (const Case& c : cases) EXPECT_EQ(TypedTextToKeys(c.utf8), c.keys) << c.name;
 }

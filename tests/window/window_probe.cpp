@@ -36,10 +36,22 @@ using Rgb = std::array<int, 3>;
 
 // The colours the window must show, written out independently of the backend's table.
 constexpr std::array<Rgb, 16> kExpectedColours = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 // Numbers up to 20, so that the rule for numbers above 15 is seen too. The upper half changes
@@ -85,7 +97,8 @@ bool ReadPpm(const char* path, Image& image) {
   }
   in.get();
   image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-  in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+  in.read(reinterpret_cast<char*>(image.rgb.data()),
+          static_cast<std::streamsize>(image.rgb.size()));
   return static_cast<bool>(in);
 }
 
@@ -173,8 +186,8 @@ int Check(int mode, const char* shotPath) {
   }
   const long total = static_cast<long>(shot.width) * shot.height;
   std::printf("window %dx%d picture %dx%d+%d+%d %s: %ld of %ld pixels wrong, %ld held exact\n",
-              shot.width, shot.height, rw, rh, rx, ry, exact ? "integer" : "scaled", wrong,
-              total, exactChecked);
+              shot.width, shot.height, rw, rh, rx, ry, exact ? "integer" : "scaled", wrong, total,
+              exactChecked);
   return wrong == 0 ? 0 : 1;
 }
 
@@ -248,8 +261,9 @@ int main(int argc, char** argv) {
   if (command == "check" && argc == 4) return Check(std::atoi(argv[2]), argv[3]);
   if (!((command == "keys" && argc == 3) || (command == "spin" && argc >= 3 && argc <= 5) ||
         (command == "wait" && argc == 3))) {
-    std::cerr << "usage: window_probe keys MODE | check MODE SHOT.ppm | spin SECONDS [IDLE [MODE]] | "
-                 "wait SECONDS\n";
+    std::cerr
+        << "usage: window_probe keys MODE | check MODE SHOT.ppm | spin SECONDS [IDLE [MODE]] | "
+           "wait SECONDS\n";
     return 2;
   }
   std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();

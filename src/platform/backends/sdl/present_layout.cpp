@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+  return (a + b - 1) / b;
+}
 
 }  // namespace
 

@@ -8,9 +8,8 @@ namespace {
 
 // The standard 16 colours: levels 00, 55, AA and FF, with brown (6) at half green.
 constexpr std::array<std::uint32_t, 16> kStandardColours = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
-    0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
-    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
 };
 
 using ColourTable = std::array<std::uint32_t, 256>;
@@ -36,7 +35,9 @@ const ColourTable& TableFor(int colours) {
 
 }  // namespace
 
-std::uint32_t PaletteArgb(int colours, std::uint8_t number) { return TableFor(colours)[number]; }
+std::uint32_t PaletteArgb(int colours, std::uint8_t number) {
+  return TableFor(colours)[number];
+}
 
 void ConvertToArgb(const ScreenState& shown, std::uint32_t* out) {
   const ColourTable& table = TableFor(shown.colours);

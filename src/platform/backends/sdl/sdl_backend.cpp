@@ -1,11 +1,12 @@
 // Pacing. A changed screen is presented no sooner than one refresh interval after the pacing
-// reference, which is the previous present or the end of the last idle; until then window
-// events are handled (keys queue up, a close ends the program). Every changed screen is
-// presented, none skipped, so at full speed the step loop runs at the display's refresh rate,
-// timed here because vsync is not honoured everywhere. An idle moves the reference to its own
-// end, so its time adds to the frame instead of being absorbed by the wait for the next
-// present. With nothing to show and no key waiting, PollKey blocks on window events for up to
-// one interval: a program polling in a tight loop for a key uses next to no CPU.
+// reference: the start of the previous present, moved on by the length of every idle since.
+// Until then window events are handled (keys queue up, a close ends the program). Every
+// changed screen is presented, none skipped, so at full speed the step loop runs at the
+// display's refresh rate, timed here because vsync is not honoured everywhere. Moving the
+// reference makes an idle add its time to the frame instead of being absorbed by the wait for
+// the next present: an idle of one interval doubles the frame. With nothing to show and no key
+// waiting, PollKey blocks on window events for up to one interval, so a program polling in a
+// tight loop for a key uses next to no CPU.
 #include "platform/backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -65,8 +66,9 @@ class SdlBackend final : public Backend {
     RequireOpen();
     if (iterations <= 0) return;
     const std::chrono::duration<long double> length(iterations / kIdleIterationsPerSecond);
-    WaitUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(length));
-    pacingReference_ = Clock::now();
+    const Clock::time_point start = Clock::now();
+    WaitUntil(start + std::chrono::duration_cast<Clock::duration>(length));
+    pacingReference_ += Clock::now() - start;
   }
 
   void End() override { presenter_.reset(); }
@@ -111,10 +113,18 @@ class SdlBackend final : public Backend {
 
   void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT: quit_ = true; break;
-      case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
-      case SDL_RENDER_DEVICE_RESET: presenter_->RecreateTextures(); break;
-      case SDL_KEYDOWN: HandleKeyDown(event.key); break;
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        presenter_->RecreateTextures();
+        break;
+      case SDL_KEYDOWN:
+        HandleKeyDown(event.key);
+        break;
       case SDL_TEXTINPUT:
         if (dropNextText_) {
           dropNextText_ = false;
@@ -122,18 +132,26 @@ class SdlBackend final : public Backend {
           for (char key : TypedTextToKeys(event.text.text)) keys_.emplace_back(1, key);
         }
         break;
-      default: break;
+      default:
+        break;
     }
     if (quit_) throw EndProgramSignal{};
   }
 
   void HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-      case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+      case SDL_WINDOWEVENT_CLOSE:
+        quit_ = true;
+        break;
       case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED: presenter_->Redraw(); break;
-      case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateRefreshInterval(); break;
-      default: break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        presenter_->Redraw();
+        break;
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        UpdateRefreshInterval();
+        break;
+      default:
+        break;
     }
   }
 
@@ -161,6 +179,8 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> MakeSdlBackend() {
+  return std::make_unique<SdlBackend>();
+}
 
 }  // namespace platform

@@ -8,43 +8,73 @@
 namespace platform {
 namespace {
 
-KeyDownOutcome Key(std::string key) { return {true, std::move(key)}; }
-KeyDownOutcome Key(char code) { return {true, std::string(1, code)}; }
-KeyDownOutcome NoKey() { return {true, {}}; }
+KeyDownOutcome Key(std::string key) {
+  return {true, std::move(key)};
+}
+KeyDownOutcome Key(char code) {
+  return {true, std::string(1, code)};
+}
+KeyDownOutcome NoKey() {
+  return {true, {}};
+}
 
 std::optional<int> ExtendedScanCode(SDL_Keycode sym) {
   if (sym >= SDLK_F1 && sym <= SDLK_F10) return kScanF1 + static_cast<int>(sym - SDLK_F1);
   switch (sym) {
-    case SDLK_F11: return kScanF11;
-    case SDLK_F12: return kScanF12;
-    case SDLK_HOME: return kScanHome;
-    case SDLK_UP: return kScanUp;
-    case SDLK_PAGEUP: return kScanPageUp;
-    case SDLK_LEFT: return kScanLeft;
-    case SDLK_RIGHT: return kScanRight;
-    case SDLK_END: return kScanEnd;
-    case SDLK_DOWN: return kScanDown;
-    case SDLK_PAGEDOWN: return kScanPageDown;
-    case SDLK_INSERT: return kScanInsert;
-    case SDLK_DELETE: return kScanDelete;
-    default: return std::nullopt;
+    case SDLK_F11:
+      return kScanF11;
+    case SDLK_F12:
+      return kScanF12;
+    case SDLK_HOME:
+      return kScanHome;
+    case SDLK_UP:
+      return kScanUp;
+    case SDLK_PAGEUP:
+      return kScanPageUp;
+    case SDLK_LEFT:
+      return kScanLeft;
+    case SDLK_RIGHT:
+      return kScanRight;
+    case SDLK_END:
+      return kScanEnd;
+    case SDLK_DOWN:
+      return kScanDown;
+    case SDLK_PAGEDOWN:
+      return kScanPageDown;
+    case SDLK_INSERT:
+      return kScanInsert;
+    case SDLK_DELETE:
+      return kScanDelete;
+    default:
+      return std::nullopt;
   }
 }
 
 // The keypad's second meaning, which it has while Num Lock is off.
 std::optional<int> KeypadScanCode(SDL_Scancode scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_KP_7: return kScanHome;
-    case SDL_SCANCODE_KP_8: return kScanUp;
-    case SDL_SCANCODE_KP_9: return kScanPageUp;
-    case SDL_SCANCODE_KP_4: return kScanLeft;
-    case SDL_SCANCODE_KP_6: return kScanRight;
-    case SDL_SCANCODE_KP_1: return kScanEnd;
-    case SDL_SCANCODE_KP_2: return kScanDown;
-    case SDL_SCANCODE_KP_3: return kScanPageDown;
-    case SDL_SCANCODE_KP_0: return kScanInsert;
-    case SDL_SCANCODE_KP_PERIOD: return kScanDelete;
-    default: return std::nullopt;
+    case SDL_SCANCODE_KP_7:
+      return kScanHome;
+    case SDL_SCANCODE_KP_8:
+      return kScanUp;
+    case SDL_SCANCODE_KP_9:
+      return kScanPageUp;
+    case SDL_SCANCODE_KP_4:
+      return kScanLeft;
+    case SDL_SCANCODE_KP_6:
+      return kScanRight;
+    case SDL_SCANCODE_KP_1:
+      return kScanEnd;
+    case SDL_SCANCODE_KP_2:
+      return kScanDown;
+    case SDL_SCANCODE_KP_3:
+      return kScanPageDown;
+    case SDL_SCANCODE_KP_0:
+      return kScanInsert;
+    case SDL_SCANCODE_KP_PERIOD:
+      return kScanDelete;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -73,8 +103,10 @@ bool IsModifier(SDL_Keycode sym) {
     case SDLK_MODE:
     case SDLK_CAPSLOCK:
     case SDLK_NUMLOCKCLEAR:
-    case SDLK_SCROLLLOCK: return true;
-    default: return false;
+    case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -85,11 +117,16 @@ KeyDownOutcome TranslateKeyDown(const SDL_Keysym& keysym) {
   if (IsModifier(sym)) return {};
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key(kEnter);
-    case SDLK_BACKSPACE: return Key(kBackspace);
-    case SDLK_TAB: return Key(kTab);
-    case SDLK_ESCAPE: return Key(kEscape);
-    default: break;
+    case SDLK_KP_ENTER:
+      return Key(kEnter);
+    case SDLK_BACKSPACE:
+      return Key(kBackspace);
+    case SDLK_TAB:
+      return Key(kTab);
+    case SDLK_ESCAPE:
+      return Key(kEscape);
+    default:
+      break;
   }
   if (const auto scan = ExtendedScanCode(sym)) return Key(ExtendedKey(*scan));
   if ((keysym.mod & KMOD_NUM) == 0) {

@@ -71,9 +71,9 @@ SdlPresenter::SdlPresenter() : sdl_(std::make_unique<Sdl>()) {
   SDL_Rect usable{0, 0, 640, 480};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   const int scale = InitialWindowScale(usable.w, usable.h);
-  sdl_->window = SDL_CreateWindow("Ondrevi2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  640 * scale, 480 * scale,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  sdl_->window =
+      SDL_CreateWindow("Ondrevi2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                       480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (sdl_->window == nullptr) Fail("SDL_CreateWindow");
   SDL_SetWindowMinimumSize(sdl_->window, 320, 240);
 
@@ -124,8 +124,8 @@ void SdlPresenter::Redraw() {
   if (layout.exact || !sdl.targetsSupported) {
     SDL_RenderCopy(sdl.renderer, sdl.screenTexture, nullptr, &picture);
   } else {
-    SDL_Texture* prescaled = sdl.Prescaled(screenWidth_ * layout.prescaleX,
-                                           screenHeight_ * layout.prescaleY);
+    SDL_Texture* prescaled =
+        sdl.Prescaled(screenWidth_ * layout.prescaleX, screenHeight_ * layout.prescaleY);
     SDL_SetRenderTarget(sdl.renderer, prescaled);
     SDL_RenderCopy(sdl.renderer, sdl.screenTexture, nullptr, nullptr);
     SDL_SetRenderTarget(sdl.renderer, nullptr);
