@@ -6,3 +6,8 @@ target_link_libraries(window_probe PRIVATE ondrevi2_core)
 add_test(NAME window.sdl_backend
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/window/window_test.sh $<TARGET_FILE:window_probe>)
 set_tests_properties(window.sdl_backend PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+if(ONDREVI2_SANITIZE)
+  # The X11, D-Bus and Mesa libraries under SDL leave allocations behind at exit that are not
+  # ours; everything else the sanitizers check stays on.
+  set_tests_properties(window.sdl_backend PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+endif()

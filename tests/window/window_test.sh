@@ -51,11 +51,12 @@ wait_for_line() {
 # Starts the probe showing mode $1 and finds its window.
 start_probe() {
   out=$work/out.$1
+  err=$work/err.$1
   # Background jobs of a script ignore SIGINT unless told otherwise.
-  env --default-signal=INT "$probe" keys "$1" >"$out" 2>"$work/err.$1" &
+  env --default-signal=INT "$probe" keys "$1" >"$out" 2>"$err" &
   pid=$!
   if ! wait_for_line "$out" ready; then
-    fail "mode $1: the probe did not get ready: $(cat "$work/err.$1")"
+    fail "mode $1: the probe did not get ready: $(cat "$err")"
     return 1
   fi
   wid=$(timeout 10 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
@@ -98,7 +99,7 @@ close_probe() {
   fi
   wait "$pid"
   local code=$?
-  [ $code -eq 0 ] || fail "SIG$1 ended the probe with status $code: $(cat "$work"/err.*)"
+  [ $code -eq 0 ] || fail "SIG$1 ended the probe with status $code: $(cat "$err")"
   [ "$(tail -n 1 "$out")" = end ] || fail "SIG$1: the probe did not leave its loop"
 }
 
