@@ -2,6 +2,8 @@
 //
 //   window_probe keys MODE          shows the test pattern in MODE, prints "ready", then every
 //                                   key as hex bytes, one line a key; "end" when closed
+//   window_probe drop MODE          the same, but first idles 1.5 s and drops the keys typed
+//                                   meanwhile, then prints "dropped"
 //   window_probe check MODE SHOT    compares SHOT (a binary PPM of the window) with the pattern
 //   window_probe spin SECONDS [IDLE [MODE]]  changes the screen (mode 12 unless MODE) at every
 //                                   poll and idles IDLE iterations a frame, then prints the
@@ -212,11 +214,17 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void ShowKeys() {
+void ShowKeys(bool dropFirst) {
   platform::KeyWaitScope waiting;
   platform::PollKey();
   std::printf("ready\n");
   std::fflush(stdout);
+  if (dropFirst) {
+    platform::CurrentBackend().Idle(72000 * 3 / 2);
+    platform::DropTypedAheadKeys();
+    std::printf("dropped\n");
+    std::fflush(stdout);
+  }
   for (;;) {
     const std::string key = platform::PollKey();
     if (!key.empty()) PrintKey(key);
@@ -259,22 +267,23 @@ void Wait(double seconds) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "check" && argc == 4) return Check(std::atoi(argv[2]), argv[3]);
-  if (!((command == "keys" && argc == 3) || (command == "spin" && argc >= 3 && argc <= 5) ||
+  const bool showsKeys = command == "keys" || command == "drop";
+  if (!((showsKeys && argc == 3) || (command == "spin" && argc >= 3 && argc <= 5) ||
         (command == "wait" && argc == 3))) {
-    std::cerr
-        << "usage: window_probe keys MODE | check MODE SHOT.ppm | spin SECONDS [IDLE [MODE]] | "
-           "wait SECONDS\n";
+    std::cerr << "usage: window_probe keys MODE | drop MODE | check MODE SHOT.ppm | spin SECONDS "
+                 "[IDLE [MODE]] | "
+                 "wait SECONDS\n";
     return 2;
   }
   std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
   platform::InstallBackend(backend.get());
   int mode = 12;
-  if (command == "keys") mode = std::atoi(argv[2]);
+  if (showsKeys) mode = std::atoi(argv[2]);
   if (command == "spin" && argc == 5) mode = std::atoi(argv[4]);
   platform::SetScreenMode(mode);
   DrawPattern();
   try {
-    if (command == "keys") ShowKeys();
+    if (showsKeys) ShowKeys(command == "drop");
     if (command == "spin") Spin(std::atof(argv[2]), argc >= 4 ? std::atoll(argv[3]) : 0);
     if (command == "wait") Wait(std::atof(argv[2]));
   } catch (const platform::EndProgramSignal&) {

@@ -48,12 +48,12 @@ wait_for_line() {
   return 1
 }
 
-# Starts the probe showing mode $1 and finds its window.
+# Starts the probe showing mode $1 (command $2, keys by default) and finds its window.
 start_probe() {
   out=$work/out.$1
   err=$work/err.$1
   # Background jobs of a script ignore SIGINT unless told otherwise.
-  env --default-signal=INT "$probe" keys "$1" >"$out" 2>"$err" &
+  env --default-signal=INT "$probe" "${2:-keys}" "$1" >"$out" 2>"$err" &
   pid=$!
   if ! wait_for_line "$out" ready; then
     fail "mode $1: the probe did not get ready: $(cat "$err")"
@@ -148,6 +148,17 @@ if start_probe 12; then
     [ "$size" = 1000x600 ] || fail "resized window is $size, expected 1000x600"
     check_pixels 12 "resized to $size"
   fi
+  close_probe TERM
+fi
+
+# Keys typed during an idle wait in the queue until dropped.
+if [ "$extent" = full ] && start_probe 12 drop; then
+  xdotool type --window "$wid" --delay 30 'ab'
+  wait_for_line "$out" dropped || fail "drop: the probe never dropped the keys"
+  xdotool type --window "$wid" 'c'
+  wait_for_line "$out" 63 || fail "drop: the key after the drop never arrived"
+  got=$(tr '\n' '|' <"$out")
+  [ "$got" = 'ready|dropped|63|' ] && echo "drop: $got" || fail "drop: got $got, expected ready|dropped|63|"
   close_probe TERM
 fi
 
