@@ -9,7 +9,7 @@ fi
 probe=$2
 seconds=$3
 
-"$probe" wait "$seconds" &
+"$probe" wait "$seconds" >"${TMPDIR:-/tmp}/window_measure.$$" &
 pid=$!
 sleep 1
 read -r -a stat </proc/$pid/stat
@@ -19,7 +19,9 @@ sleep $((seconds - 2))
 read -r -a stat </proc/$pid/stat
 ticks=$((stat[13] + stat[14] - ticks))
 elapsed=$(echo "$(date +%s.%N) - $start" | bc)
-echo "wait, probe's own count: $(wait $pid)"
+wait $pid
+echo "wait, probe's own count: $(cat "${TMPDIR:-/tmp}/window_measure.$$")"
+rm -f "${TMPDIR:-/tmp}/window_measure.$$"
 echo "wait, from /proc: $ticks ticks of 1/$(getconf CLK_TCK) s in $elapsed s"
 
 for mode in 12 9 2 3 0; do echo "spin mode $mode: $("$probe" spin "$seconds" 0 "$mode")"; done
