@@ -182,8 +182,8 @@ TEST(ScreenText, ClippedLastRowOfMode3ReadsFromItsVisibleLines) {
   ScreenState screen = BlankScreen(3);
   ASSERT_EQ(screen.textRows * screen.cellHeight - screen.height, 2);
   DrawGlyph(screen, 25, 80, 'Q', 1);
-  DrawGlyph(screen, 25, 1, 205, 1);
-  EXPECT_EQ(Row(screen, 25), "\xE2\x95\x90" + std::string(78, ' ') + "Q");
+  DrawGlyph(screen, 25, 1, 178, 1);
+  EXPECT_EQ(Row(screen, 25), "\xE2\x96\x93" + std::string(78, ' ') + "Q");
 }
 
 TEST(ScreenText, WholeLineOfText) {
