@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/graphics.h"  // SetScreenMode
@@ -412,6 +413,8 @@ TEST_F(TextOutputTest, NinthColumnOfModeThree) {
 
 TEST_F(TextOutputTest, ModeThreeClipsRowTwentyFive) {
   EnterMode(3);
+  // A buffer without spare capacity, so that the sanitizer build catches a write past the end.
+  screen.pixels = std::vector<std::uint8_t>(screen.pixels);
   const std::size_t size = screen.pixels.size();
   LocateCursor(25, 80);
   PrintText("\xdb", Then::StayOnLine);
