@@ -1,2 +1,4 @@
 // The program in a window. Work in progress: the window backend is being built.
-int main() { return 0; }
+int main() {
+  return 0;
+}

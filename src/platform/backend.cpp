@@ -7,7 +7,9 @@ namespace {
 Backend* installed = nullptr;
 }
 
-void InstallBackend(Backend* backend) { installed = backend; }
+void InstallBackend(Backend* backend) {
+  installed = backend;
+}
 
 Backend& CurrentBackend() {
   if (installed == nullptr) std::abort();  // a main always installs one before the program runs

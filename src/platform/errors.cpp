@@ -20,7 +20,9 @@ struct ErrorTrappingState {
 
 ErrorTrappingState trapping;
 
-std::size_t Index(HandlerSlot slot) { return slot == HandlerSlot::Program ? 0 : 1; }
+std::size_t Index(HandlerSlot slot) {
+  return slot == HandlerSlot::Program ? 0 : 1;
+}
 
 std::string_view ModuleName(HandlerSlot slot) {
   return slot == HandlerSlot::Program ? "module PROGRAM" : "module SETUP";
@@ -28,22 +30,36 @@ std::string_view ModuleName(HandlerSlot slot) {
 
 }  // namespace
 
-void RaiseError(int code) { throw RuntimeError{code}; }
+void RaiseError(int code) {
+  throw RuntimeError{code};
+}
 
 std::string_view ErrorMessage(int code) {
   switch (code) {
-    case kIllegalFunctionCall: return "Illegal function call";
-    case kOverflow: return "Overflow";
-    case kDivisionByZero: return "Division by zero";
-    case kTypeMismatch: return "Type mismatch";
-    case kCaseElseExpected: return "CASE ELSE expected";
-    case kBadFileNameOrNumber: return "Bad file name or number";
-    case kFileNotFound: return "File not found";
-    case kFileAlreadyOpen: return "File already open";
-    case kInputPastEndOfFile: return "Input past end of file";
-    case kBadFileName: return "Bad file name";
-    case kPathFileAccessError: return "Path/File access error";
-    default: return "Unprintable error";
+    case kIllegalFunctionCall:
+      return "Illegal function call";
+    case kOverflow:
+      return "Overflow";
+    case kDivisionByZero:
+      return "Division by zero";
+    case kTypeMismatch:
+      return "Type mismatch";
+    case kCaseElseExpected:
+      return "CASE ELSE expected";
+    case kBadFileNameOrNumber:
+      return "Bad file name or number";
+    case kFileNotFound:
+      return "File not found";
+    case kFileAlreadyOpen:
+      return "File already open";
+    case kInputPastEndOfFile:
+      return "Input past end of file";
+    case kBadFileName:
+      return "Bad file name";
+    case kPathFileAccessError:
+      return "Path/File access error";
+    default:
+      return "Unprintable error";
   }
 }
 
@@ -57,7 +73,9 @@ void TrapErrors(ErrorHandler handler) {
   }
 }
 
-int ErrorCode() { return trapping.errorCode; }
+int ErrorCode() {
+  return trapping.errorCode;
+}
 
 void RetryStatement() {
   trapping.errorCode = 0;
@@ -76,7 +94,9 @@ void ResumeAt(ResumePoint point) {
   throw ResumeAtSignal{point};
 }
 
-void EndProgram() { throw EndProgramSignal{}; }
+void EndProgram() {
+  throw EndProgramSignal{};
+}
 
 void FatalStop(int code, HandlerSlot where) {
   // The report must reach the user even if printing trips over the screen state.
@@ -98,9 +118,13 @@ void FatalStop(int code, HandlerSlot where) {
   EndProgram();
 }
 
-HandlerSlot RunningSlot() { return trapping.runningSlot; }
+HandlerSlot RunningSlot() {
+  return trapping.runningSlot;
+}
 
-void ResetErrorTrapping() { trapping = ErrorTrappingState{}; }
+void ResetErrorTrapping() {
+  trapping = ErrorTrappingState{};
+}
 
 namespace detail {
 
@@ -135,7 +159,9 @@ Resolution Dispatch(HandlerSlot slot, int code, bool guarded) {
 
 SlotScope::SlotScope(HandlerSlot slot) : previous_(std::exchange(trapping.runningSlot, slot)) {}
 
-SlotScope::~SlotScope() { trapping.runningSlot = previous_; }
+SlotScope::~SlotScope() {
+  trapping.runningSlot = previous_;
+}
 
 }  // namespace detail
 }  // namespace platform

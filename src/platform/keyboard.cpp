@@ -9,14 +9,22 @@ namespace {
 bool waitingForKey = false;
 }
 
-std::string PollKey() { return CurrentBackend().PollKey(screen, waitingForKey); }
+std::string PollKey() {
+  return CurrentBackend().PollKey(screen, waitingForKey);
+}
 
-void DropTypedAheadKeys() { CurrentBackend().DropTypedAhead(); }
+void DropTypedAheadKeys() {
+  CurrentBackend().DropTypedAhead();
+}
 
 KeyWaitScope::KeyWaitScope() : previous_(std::exchange(waitingForKey, true)) {}
 
-KeyWaitScope::~KeyWaitScope() { waitingForKey = previous_; }
+KeyWaitScope::~KeyWaitScope() {
+  waitingForKey = previous_;
+}
 
-bool WaitingForKey() { return waitingForKey; }
+bool WaitingForKey() {
+  return waitingForKey;
+}
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/bios.h"
 #include "platform/errors.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
@@ -19,12 +20,18 @@ constexpr std::array<ModeInfo, 5> kModes = {{
 
 bool AdapterOffers(int mode) {
   switch (mode) {
-    case kStartTextMode: return true;
-    case 2: return adapter.offersMode2;
-    case 9: return adapter.offersMode9;
-    case 12: return adapter.offersMode12;
-    case 3: return adapter.offersMode3;
-    default: return false;
+    case kStartTextMode:
+      return true;
+    case 2:
+      return adapter.offersMode2;
+    case 9:
+      return adapter.offersMode9;
+    case 12:
+      return adapter.offersMode12;
+    case 3:
+      return adapter.offersMode3;
+    default:
+      return false;
   }
 }
 
@@ -50,6 +57,7 @@ void EnterMode(const ModeInfo& info) {
 
 ScreenState screen;
 AdapterState adapter;
+BiosDataArea bios;
 
 const ModeInfo* FindMode(int mode) {
   for (const ModeInfo& info : kModes) {
@@ -58,12 +66,30 @@ const ModeInfo* FindMode(int mode) {
   return nullptr;
 }
 
-void ResetScreen() { EnterMode(*FindMode(kStartTextMode)); }
+void ResetScreen() {
+  EnterMode(*FindMode(kStartTextMode));
+}
 
 void SetScreenMode(int mode) {
   const ModeInfo* info = FindMode(mode);
   if (info == nullptr || !AdapterOffers(mode)) RaiseError(kIllegalFunctionCall);
   EnterMode(*info);
+  switch (mode) {
+    case kStartTextMode:
+      bios.videoMode = 3;
+      break;
+    case 2:
+      bios.videoMode = 6;
+      break;
+    case 9:
+      bios.videoMode = 0x10;
+      break;
+    case 12:
+      bios.videoMode = 0x12;
+      break;
+    default:
+      break;  // the Hercules driver leaves the byte alone
+  }
 }
 
 void SetTextSize(int columns, int rows) {

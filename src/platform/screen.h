@@ -17,7 +17,7 @@ struct ModeInfo {
   int cellWidth;
   int cellHeight;
   int textRows;
-  int colours;          // 2 or 16
+  int colours;  // 2 or 16
   int defaultColour;
   int circleAspect256;  // vertical circle radius = horizontal radius * this / 256
 };

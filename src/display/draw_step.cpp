@@ -1,0 +1,85 @@
+// The previous picture is removed by drawing the same rods and outlines again in colour 0, so
+// only the pixels that change are touched. The saved positions outlive restarts: the first
+// erase after a restart uses the old coordinates in the new window.
+#include "display/draw_step.h"
+
+#include "display/main_screen.h"
+#include "display/state.h"
+#include "platform/arithmetic.h"
+#include "platform/graphics.h"
+#include "setup/state.h"
+#include "simulation/state.h"
+
+namespace display {
+namespace {
+
+using platform::StoreSingle;
+
+void DrawPendulum(const BobPositions& bobs, int rodColour, int bobColour, bool centres) {
+  const float bobRadius = simulation::state.bobRadius;
+  platform::DrawLine(0, 0, bobs.x1, bobs.y1, rodColour);
+  platform::DrawLine(bobs.x1, bobs.y1, bobs.x2, bobs.y2, rodColour);
+  platform::DrawCircle(bobs.x1, bobs.y1, bobRadius, bobColour);
+  platform::DrawCircle(bobs.x2, bobs.y2, bobRadius, bobColour);
+  if (centres) {
+    platform::PlotPoint(bobs.x1, bobs.y1, bobColour);
+    platform::PlotPoint(bobs.x2, bobs.y2, bobColour);
+  }
+}
+
+BobPositions Positions(const simulation::PendulumState& pendulum) {
+  using platform::Cosine;
+  using platform::Sine;
+  const float length1 = simulation::state.parameters.length1;
+  const float length2 = simulation::state.parameters.length2;
+  BobPositions bobs;
+  bobs.x1 = StoreSingle(Sine(pendulum.theta1) * length1);
+  bobs.y1 = StoreSingle(-static_cast<long double>(length1) * Cosine(pendulum.theta1));
+  bobs.x2 = StoreSingle(Sine(pendulum.theta2) * length2 + bobs.x1);
+  bobs.y2 = StoreSingle(bobs.y1 - Cosine(pendulum.theta2) * length2);
+  return bobs;
+}
+
+long double Squared(float a, float b) {
+  const long double difference = static_cast<long double>(a) - b;
+  return difference * difference;
+}
+
+}  // namespace
+
+void DrawStep() {
+  using platform::Divide;
+  using platform::SquareRoot;
+  const simulation::SimulationState& sim = simulation::state;
+  const float length1 = sim.parameters.length1;
+  const float length2 = sim.parameters.length2;
+  const float aspect = setup::state.displayMetrics.aspect;
+
+  DrawPendulum(state.positionsA, 0, 0, false);
+  DrawPendulum(state.positionsB, 0, 0, false);
+  state.positionsA = Positions(sim.trajectoryA);
+  state.positionsB = Positions(sim.trajectoryB);
+  DrawPendulum(state.positionsA, 9, 10, true);
+  DrawPendulum(state.positionsB, 12, 13, true);
+
+  state.plotRow = static_cast<std::int16_t>(state.plotRow + 1);
+  if (state.plotRow > 100) ClearSeparationChart();
+
+  const BobPositions& a = state.positionsA;
+  const BobPositions& b = state.positionsB;
+  const long double distance = SquareRoot(Squared(a.x1, b.x1) + Squared(a.x2, b.x2) +
+                                          Squared(a.y1, b.y1) + Squared(a.y2, b.y2));
+  const long double upperReach = 2.0L * length1;
+  const long double fullReach = 2.0L * (static_cast<long double>(length1) + length2);
+  const float separation =
+      StoreSingle(Divide(distance, SquareRoot(upperReach * upperReach + fullReach * fullReach)));
+
+  const float windowRadius = sim.windowRadius;
+  const float barY =
+      StoreSingle((0.015f * static_cast<long double>(state.plotRow) - 0.75L) * windowRadius);
+  const float barLeft = StoreSingle(Divide(3.25L * windowRadius, aspect));
+  const float barRight = StoreSingle(Divide((1.5L * separation + 3.25L) * windowRadius, aspect));
+  platform::DrawLine(barLeft, barY, barRight, barY);
+}
+
+}  // namespace display

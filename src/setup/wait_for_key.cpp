@@ -1,0 +1,18 @@
+#include "setup/wait_for_key.h"
+
+#include "platform/errors.h"
+#include "platform/keyboard.h"
+#include "setup/state.h"
+
+namespace setup {
+
+void WaitForKey() {
+  platform::RunAsSetupTools([] {
+    platform::KeyWaitScope wait;
+    do {
+      state.lastKey = platform::PollKey();
+    } while (state.lastKey.empty());
+  });
+}
+
+}  // namespace setup

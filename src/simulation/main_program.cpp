@@ -1,0 +1,141 @@
+// Start-up, the restart loop and the step loop.
+//
+// A run-time error anywhere in the program's own code unwinds to the restart loop, where the
+// program's handler decides: it ends the program or resumes at the top of the restart loop.
+#include "simulation/main_program.h"
+
+#include <cmath>
+
+#include "display/draw_step.h"
+#include "display/main_screen.h"
+#include "display/parameter_screen.h"
+#include "platform/arithmetic.h"
+#include "platform/errors.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "setup/display_setup.h"
+#include "setup/state.h"
+#include "simulation/command_keys.h"
+#include "simulation/model.h"
+#include "simulation/overflow_handler.h"
+#include "simulation/state.h"
+
+namespace simulation {
+
+FrameHooks frameHooks;
+
+namespace {
+
+using platform::Divide;
+using platform::StoreSingle;
+
+void StartUp() {
+  platform::TrapErrors(OverflowHandler);
+  setup::SetUpDisplay();
+  state.programName = "Ondrevi2";
+  SimParameters& parameters = state.parameters;
+  parameters.length1 = 1;
+  parameters.length2 = 2;
+  parameters.mass1 = 1;
+  parameters.mass2 = 0.5f;
+  state.trajectoryA.omega1 = 7;
+  state.trajectoryB.omega1 = 7.01f;
+  parameters.stepSize = 0.02f;
+  state.pi = StoreSingle(4.0L * std::atan(1.0L));
+  state.twoPi = StoreSingle(2.0L * state.pi);
+}
+
+void ResetPendulum(PendulumState& pendulum) {
+  pendulum.theta1 = 0;
+  pendulum.theta2 = 0;
+  pendulum.startOmega1 = pendulum.omega1;
+  pendulum.omega2 = 0;
+}
+
+float StartEnergy(float omega1) {
+  const SimParameters& p = state.parameters;
+  return StoreSingle((static_cast<long double>(p.mass1) + p.mass2) * 0.5L * p.length1 * p.length1 *
+                     omega1 * omega1);
+}
+
+void RestartSequence() {
+  SimParameters& p = state.parameters;
+  const float aspect = setup::state.displayMetrics.aspect;
+
+  ResetPendulum(state.trajectoryA);
+  ResetPendulum(state.trajectoryB);
+  state.stepCount = 0;
+  state.delayFactor = 0;
+  state.halfStep = StoreSingle(p.stepSize / 2.0L);
+  state.sixthStep = StoreSingle(p.stepSize / 6.0L);
+  ComputeCoefficients();
+  state.startEnergyA = StartEnergy(state.trajectoryA.omega1);
+  state.startEnergyB = StartEnergy(state.trajectoryB.omega1);
+  state.restPotential = StoreSingle(static_cast<long double>(p.mass1) * 9.8f * p.length2);
+  state.windowRadius = StoreSingle((static_cast<long double>(p.length1) + p.length2) * 1.3f);
+  const float radius = state.windowRadius;
+  platform::SetWorldWindow(StoreSingle(Divide(-3.25L * radius, aspect)), StoreSingle(-radius),
+                           StoreSingle(Divide(4.75L * radius, aspect)), radius);
+  state.bobRadius = StoreSingle(radius / 40.0L);
+  display::DrawMainScreen();
+}
+
+// One frame: both steps, the drawing, one key and the idle. Returns false when the frame
+// leaves the step loop for a restart.
+bool RunFrame() {
+  bool frameEnded = false;
+  const auto endFrame = [&frameEnded](std::int64_t idleIterations) {
+    frameEnded = true;
+    if (frameHooks.frameEnded) frameHooks.frameEnded(idleIterations);
+  };
+  try {
+    IntegrateStep(state.trajectoryA);
+    IntegrateStep(state.trajectoryB);
+    // Counts on like a 32-bit register: past 2147483647 comes -2147483648.
+    state.stepCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(state.stepCount) + 1u);
+    display::DrawStep();
+    if (frameHooks.frameDrawn) frameHooks.frameDrawn();
+    setup::state.lastKey = platform::PollKey();
+    state.commandKey = UpperCase(setup::state.lastKey);
+    if (HandleCommandKey() == CommandOutcome::Restart) {
+      endFrame(0);
+      return false;
+    }
+    endFrame(IdleDelay());
+    return true;
+  } catch (...) {
+    if (!frameEnded) endFrame(0);
+    throw;
+  }
+}
+
+// The top of the restart loop: the restart sequence, then frames until one leaves the loop.
+void RestartSimulation() {
+  RestartSequence();
+  while (RunFrame()) {
+  }
+  display::EnterParameters();
+}
+
+}  // namespace
+
+void RunProgram() {
+  bool started = false;
+  for (;;) {
+    try {
+      if (!started) {
+        started = true;
+        StartUp();
+      }
+      RestartSimulation();
+    } catch (const platform::RuntimeError& error) {
+      try {
+        platform::detail::Dispatch(platform::HandlerSlot::Program, error.code, false);
+      } catch (const platform::ResumeAtSignal&) {
+      }
+    } catch (const platform::ResumeAtSignal&) {
+    }
+  }
+}
+
+}  // namespace simulation

@@ -1,0 +1,64 @@
+// Runs the whole program in-process on a scripted backend, for tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace testing_support {
+
+// Thrown by the backend when the script's keys are used up.
+struct KeysUsedUp {};
+
+// Keys are taken one per poll; "" is a poll that finds no key.
+class ScriptedBackend : public platform::Backend {
+ public:
+  explicit ScriptedBackend(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+  std::string PollKey(const platform::ScreenState& screen, bool waiting) override;
+  void DropTypedAhead() override {}
+  void Idle(std::int64_t iterations) override { idles.push_back(iterations); }
+  void End() override {}
+
+  std::vector<std::int64_t> idles;
+  int waitingPolls = 0;
+
+ private:
+  std::vector<std::string> keys_;
+  std::size_t next_ = 0;
+};
+
+enum class Adapter { Vga, Ega, Cga, Hercules, None };
+
+struct RunOptions {
+  Adapter adapter = Adapter::Vga;
+  // Contents of video.dat; nullopt: no file.
+  std::optional<std::string> videoDat = std::string(" 3             2.7 \r\n");
+  // Stop after this many frames (0: no limit).
+  int frames = 0;
+};
+
+struct RunResult {
+  bool ended = false;  // the program ended itself (else the keys ran out or the frame limit)
+  std::vector<std::int64_t> idles;
+  int frames = 0;
+  std::filesystem::path folder;  // where video.dat was
+};
+
+// Resets every subsystem's state, runs the program with `keys` and returns how it stopped.
+// The program's state stays as the run left it, for the test to inspect.
+RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOptions& options = {});
+
+// Resets every subsystem's state and the screen (start text mode) without running anything.
+void ResetEverything();
+
+// Key texts.
+std::string Key(char c);
+std::string Extended(int scanCode);
+std::vector<std::string> Repeat(const std::string& key, int times);
+std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts);
+
+}  // namespace testing_support
