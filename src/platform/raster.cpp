@@ -30,36 +30,44 @@ Int128 CeilDiv(Int128 n, Int128 d) {
 }
 
 // Cuts the segment to the box [-2^40, 2^40]^2 (Liang-Barsky) and rounds the cut ends to whole
-// pixels. False when the segment misses the box, which holds the whole screen.
+// pixels. False when the segment misses the box, which holds the whole screen. A cut end lies
+// exactly on the box edge that cut it, and its other coordinate is interpolated from both ends
+// by weight, so that a horizontal or vertical line keeps its row or column exactly however far
+// its ends lie.
 bool CutToFarBox(long double& x1, long double& y1, long double& x2, long double& y2) {
+  struct Cut {
+    long double s;
+    int axis;  // 0: on a vertical edge, 1: on a horizontal edge, -1: not cut
+    long double edge;
+  };
   const long double dx = x2 - x1;
   const long double dy = y2 - y1;
-  long double sFirst = 0;
-  long double sLast = 1;
-  // Keeps the part of the segment where p * s <= q.
-  auto keep = [&](long double p, long double q) {
+  Cut first{0, -1, 0};
+  Cut last{1, -1, 0};
+  // Keeps the part of the segment where p * s <= q; the bound lies on `edge` of `axis`.
+  auto keep = [&](long double p, long double q, int axis, long double edge) {
     if (p == 0) return q >= 0;
     const long double s = q / p;
-    if (p < 0) {
-      sFirst = std::max(sFirst, s);
-    } else {
-      sLast = std::min(sLast, s);
-    }
-    return sFirst <= sLast;
+    if (p < 0 && s > first.s) first = {s, axis, edge};
+    if (p > 0 && s < last.s) last = {s, axis, edge};
+    return first.s <= last.s;
   };
-  if (!keep(-dx, x1 + kFarLimit) || !keep(dx, kFarLimit - x1) || !keep(-dy, y1 + kFarLimit) ||
-      !keep(dy, kFarLimit - y1)) {
+  if (!keep(-dx, x1 + kFarLimit, 0, -kFarLimit) || !keep(dx, kFarLimit - x1, 0, kFarLimit) ||
+      !keep(-dy, y1 + kFarLimit, 1, -kFarLimit) || !keep(dy, kFarLimit - y1, 1, kFarLimit)) {
     return false;
   }
-  auto cut = [](long double start, long double delta, long double s) {
-    return std::clamp(std::nearbyintl(start + s * delta), -kFarLimit, kFarLimit);
-  };
   const long double startX = x1;
   const long double startY = y1;
-  x1 = cut(startX, dx, sFirst);
-  y1 = cut(startY, dy, sFirst);
-  x2 = cut(startX, dx, sLast);
-  y2 = cut(startY, dy, sLast);
+  const long double endX = x2;
+  const long double endY = y2;
+  auto place = [&](const Cut& cut, long double& x, long double& y) {
+    x = cut.axis == 0 ? cut.edge : (1 - cut.s) * startX + cut.s * endX;
+    y = cut.axis == 1 ? cut.edge : (1 - cut.s) * startY + cut.s * endY;
+    x = std::clamp(std::nearbyintl(x), -kFarLimit, kFarLimit);
+    y = std::clamp(std::nearbyintl(y), -kFarLimit, kFarLimit);
+  };
+  place(first, x1, y1);
+  place(last, x2, y2);
   return true;
 }
 
