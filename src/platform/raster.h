@@ -23,10 +23,11 @@ using PixelVisitor = std::function<void(int x, int y)>;
 //
 // The line has one pixel in every column between its ends (in every row when it is steeper
 // than 45 degrees): the pixel nearest the exact line, and where two are equally near, the one
-// on the side of the end with the larger column (row). The pixel set does not depend on the
-// order of the ends, and clipping never moves a pixel: the visible pixels are exactly those of
-// the whole line. Ends within 2^40 pixels of the origin are taken exactly; a line reaching
-// beyond is first cut to that box in long double and its cut ends rounded to whole pixels.
+// on the side of the end with the larger column (row). Ends within 2^40 pixels of the origin
+// are taken exactly: the pixel set does not depend on the order of the ends, and clipping
+// never moves a pixel, the visible pixels being exactly those of the whole line. A line
+// reaching beyond is first cut to that box in long double, its cut ends rounded to whole
+// pixels (a horizontal or vertical line keeps its row or column exactly).
 void RasterLine(long double x1, long double y1, long double x2, long double y2,
                 const PixelRect& clip, const PixelVisitor& visit);
 
