@@ -526,6 +526,25 @@ TEST_F(ModelTest, WrapAngleAgreesWithTheLoopInTheTieBinade) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// The wrap follows whatever twoPi holds. With other last bits of twoPi the tie falls into
+// binades wide enough for jumps (0x40C90FDC: [32, 64), where the passes depend on the parity of
+// the value until the first pass has rounded it to even), so these exercise that rounding.
+TEST_F(ModelTest, WrapAngleAgreesWithTheLoopForOtherTurnLengths) {
+  const std::uint32_t turns[] = {0x40C90FDC, 0x40C90FDA, 0x40C90FD8, 0x3F800001, 0x41C80000};
+  int mismatches = 0;
+  for (const std::uint32_t turn : turns) {
+    state.twoPi = FromBits(turn);
+    for (std::uint32_t bits = Bits(state.twoPi); bits < Bits(65536.0f); bits += 4099) {
+      for (const float angle : {FromBits(bits), -FromBits(bits)}) {
+        if (Bits(simulation::WrapAngle(angle)) != Bits(OracleWrap(angle)) && ++mismatches < 5) {
+          ADD_FAILURE() << std::hexfloat << "twoPi " << state.twoPi << " angle " << angle;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 // Beyond 2^27 a pass no longer changes the angle; the wrap ends anyway with the exact remainder
 // modulo twoPi, which is a single in [0, twoPi).
 TEST_F(ModelTest, WrapAngleOfHugeAnglesEndsWithTheRemainder) {
