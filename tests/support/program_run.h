@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ struct RunOptions {
   std::optional<std::string> videoDat = std::string(" 3             2.7 \r\n");
   // Stop after this many frames (0: no limit).
   int frames = 0;
+  // Called with the run's folder before the run (after video.dat is written).
+  std::function<void(const std::filesystem::path&)> prepare;
+  // Called after each frame's drawing with the frame's number (from 1).
+  std::function<void(int)> onFrame;
 };
 
 struct RunResult {
