@@ -49,9 +49,10 @@ class HeadlessCli : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // Runs the program from the test folder with `arguments`.
+  // Runs the program (a hang ends as status 124) from the test folder with `arguments`.
   Outcome Run(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + Quote(folder_.string()) + " && " + Quote(ONDREVI2_HEADLESS_EXE);
+    std::string command =
+        "cd " + Quote(folder_.string()) + " && timeout 120 " + Quote(ONDREVI2_HEADLESS_EXE);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     command += " >out.txt 2>err.txt </dev/null";
     const int raw = std::system(command.c_str());

@@ -75,10 +75,11 @@ class HeadlessRun : public ::testing::Test {
     std::ofstream(folder_ / "work" / "video.dat", std::ios::binary) << contents;
   }
 
-  // Runs the program from the test folder with `--workdir work` and `arguments`.
+  // Runs the program (a hang ends as status 124) from the test folder with `--workdir work` and
+  // `arguments`.
   Outcome Run(const std::vector<std::string>& arguments) {
-    std::string command =
-        "cd " + Quote(folder_.string()) + " && " + Quote(ONDREVI2_HEADLESS_EXE) + " --workdir work";
+    std::string command = "cd " + Quote(folder_.string()) + " && timeout 120 " +
+                          Quote(ONDREVI2_HEADLESS_EXE) + " --workdir work";
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     command += " >/dev/null 2>err.txt </dev/null";
     const int raw = std::system(command.c_str());
