@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/backend.h"
 
 namespace testing_support {
@@ -59,6 +61,14 @@ RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOpti
 
 // Resets every subsystem's state and the screen (start text mode) without running anything.
 void ResetEverything();
+
+// Names parameterised cases by their `name` field.
+struct CaseName {
+  template <class Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+    return info.param.name;
+  }
+};
 
 // Key texts.
 std::string Key(char c);
