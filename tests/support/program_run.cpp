@@ -15,7 +15,10 @@ namespace testing_support {
 
 std::string ScriptedBackend::PollKey(const platform::ScreenState&, bool waiting) {
   if (waiting) ++waitingPolls;
-  if (next_ >= keys_.size()) throw KeysUsedUp{};
+  if (next_ >= keys_.size()) {
+    if (keepPolling_ && !waiting) return {};
+    throw KeysUsedUp{};
+  }
   return keys_[next_++];
 }
 
@@ -62,12 +65,15 @@ RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOpti
   if (options.videoDat) {
     std::ofstream(result.folder / "video.dat", std::ios::binary) << *options.videoDat;
   }
+  if (options.prepare) options.prepare(result.folder);
   platform::SetFileDirectory(result.folder);
 
   ScriptedBackend backend(keys);
+  if (options.frames != 0) backend.KeepPollingAfterKeys();
   platform::InstallBackend(&backend);
   simulation::frameHooks.frameDrawn = [&result, &options] {
     ++result.frames;
+    if (options.onFrame) options.onFrame(result.frames);
     if (options.frames != 0 && result.frames >= options.frames) throw FrameLimit{};
   };
   try {
