@@ -14,6 +14,7 @@
 #include <chrono>
 #include <deque>
 #include <thread>
+#include <utility>
 
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_presenter.h"
