@@ -7,7 +7,7 @@
 namespace platform {
 
 // The rows of glyph `code` for cells 8, 14 or 16 lines high: one byte a row, bit 7 the
-// leftmost column.
+// leftmost column. Any other height gives an empty span.
 std::span<const std::uint8_t> GlyphRows(int cellHeight, std::uint8_t code);
 
 // The Unicode character that shows CP437 `code` (0 maps to U+0020).

@@ -1,5 +1,10 @@
 // Screen modes, viewport, world window and drawing. Colours are palette numbers; an omitted
 // colour is the current text colour. Drawing is clipped to the viewport.
+//
+// Drawing raises 5 in the start text mode and for a negative colour; in the 16-colour modes
+// numbers above 15 draw as 15, in the two-colour modes every number but 0 draws as 1. A
+// coordinate that is not finite raises 6. Lines and ellipse outlines are rasterised as
+// platform/raster.h describes.
 #pragma once
 
 #include <optional>
@@ -13,11 +18,13 @@ void SetScreenMode(int mode);
 // Text columns and rows; raises 5 for a size the mode cannot show.
 void SetTextSize(int columns, int rows);
 
-// Pixel corners, edges included; raises 5 when off the screen. Keeps the world window.
+// Pixel corners in either order, edges included; raises 5 when off the screen or in the start
+// text mode. Keeps the world window, which then maps onto the new viewport.
 void SetViewport(int left, int top, int right, int bottom);
 void ResetViewport();
 
-// Raises 5 when x1 == x2 or y1 == y2. The smaller x maps to the left, the smaller y to the bottom.
+// Raises 5 when x1 == x2 or y1 == y2 and in the start text mode. The smaller x maps to the left,
+// the smaller y to the bottom.
 void SetWorldWindow(float x1, float y1, float x2, float y2);
 
 // With a viewport: fills it with colour 0, cursor kept. Else clears all, cursor to 1,1.
@@ -27,7 +34,9 @@ void DrawLine(float x1, float y1, float x2, float y2, std::optional<int> colour 
 void DrawBox(float x1, float y1, float x2, float y2, std::optional<int> colour = {});
 void FillBox(float x1, float y1, float x2, float y2, std::optional<int> colour = {});
 void PlotPoint(float x, float y, std::optional<int> colour = {});
-// Raises 5 for a negative radius.
+// Outline with the horizontal radius radius * (w - 1) / (xmax - xmin) rounded to whole pixels
+// (the radius itself without a window) and the vertical radius that times the mode's circle
+// aspect. Raises 5 for a negative radius.
 void DrawCircle(float x, float y, float radius, std::optional<int> colour = {});
 
 }  // namespace platform

@@ -25,7 +25,8 @@ float ReadNumber();
 void CloseAllFiles();
 
 namespace detail {
-// The open file for writing, for PrintText / PrintNumber (raises 52 when there is none).
+// The open file for writing, for PrintText / PrintNumber (both raise 52 when there is none;
+// a write the system refuses raises 75).
 void WriteToFile(std::string_view bytes);
 int FileColumn();  // 1-based column of the current line of the file being written
 }  // namespace detail

@@ -62,12 +62,14 @@ RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOpti
   if (options.videoDat) {
     std::ofstream(result.folder / "video.dat", std::ios::binary) << *options.videoDat;
   }
+  if (options.prepare) options.prepare(result.folder);
   platform::SetFileDirectory(result.folder);
 
   ScriptedBackend backend(keys);
   platform::InstallBackend(&backend);
   simulation::frameHooks.frameDrawn = [&result, &options] {
     ++result.frames;
+    if (options.onFrame) options.onFrame(result.frames);
     if (options.frames != 0 && result.frames >= options.frames) throw FrameLimit{};
   };
   try {

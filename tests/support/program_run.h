@@ -3,9 +3,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/backend.h"
 
@@ -39,6 +42,10 @@ struct RunOptions {
   std::optional<std::string> videoDat = std::string(" 3             2.7 \r\n");
   // Stop after this many frames (0: no limit).
   int frames = 0;
+  // Called with the run's folder before the run (after video.dat is written).
+  std::function<void(const std::filesystem::path&)> prepare;
+  // Called after each frame's drawing with the frame's number (from 1).
+  std::function<void(int)> onFrame;
 };
 
 struct RunResult {
@@ -54,6 +61,14 @@ RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOpti
 
 // Resets every subsystem's state and the screen (start text mode) without running anything.
 void ResetEverything();
+
+// Names parameterised cases by their `name` field.
+struct CaseName {
+  template <class Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+    return info.param.name;
+  }
+};
 
 // Key texts.
 std::string Key(char c);

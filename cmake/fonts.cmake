@@ -1,0 +1,41 @@
+# Code page 437 glyphs converted at build time from the console fonts of console-setup-linux.
+
+set(ONDREVI2_CONSOLEFONTS /usr/share/consolefonts CACHE PATH
+  "Directory of the console-setup-linux console fonts")
+if(NOT EXISTS ${ONDREVI2_CONSOLEFONTS}/Uni2-VGA16.psf.gz)
+  message(FATAL_ERROR
+    "${ONDREVI2_CONSOLEFONTS}/Uni2-VGA16.psf.gz not found: install console-setup-linux "
+    "(apt-get install console-setup-linux) or set ONDREVI2_CONSOLEFONTS")
+endif()
+
+# The primary font of each cell height and the fonts that fill its gaps (see fontgen.cpp).
+set(ONDREVI2_FONT_FILES)
+foreach(font IN ITEMS Uni2-VGA16 FullGreek-VGA16 Ethiopian-Goha16
+                      Uni2-VGA14 Ethiopian-Goha14 Uni2-Fixed14
+                      Uni2-VGA8)
+  list(APPEND ONDREVI2_FONT_FILES ${ONDREVI2_CONSOLEFONTS}/${font}.psf.gz)
+endforeach()
+
+add_executable(fontgen tools/fontgen/fontgen.cpp)
+target_include_directories(fontgen PRIVATE src)
+target_link_libraries(fontgen PRIVATE ZLIB::ZLIB)
+
+set(ONDREVI2_GLYPHS_SOURCE ${CMAKE_BINARY_DIR}/generated/cp437_glyphs.cpp)
+add_custom_command(
+  OUTPUT ${ONDREVI2_GLYPHS_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND fontgen ${ONDREVI2_CONSOLEFONTS} ${ONDREVI2_GLYPHS_SOURCE}
+  DEPENDS fontgen ${ONDREVI2_FONT_FILES}
+  COMMENT "Converting console fonts to code page 437 glyphs"
+  VERBATIM)
+list(APPEND ONDREVI2_GENERATED_SOURCES ${ONDREVI2_GLYPHS_SOURCE})
+
+# The font tests decode the font files themselves.
+function(ondrevi2_font_tests)
+  if(TARGET ondrevi2_tests)
+    target_link_libraries(ondrevi2_tests PRIVATE ZLIB::ZLIB)
+    target_compile_definitions(ondrevi2_tests PRIVATE
+      ONDREVI2_CONSOLEFONTS="${ONDREVI2_CONSOLEFONTS}")
+  endif()
+endfunction()
+cmake_language(DEFER CALL ondrevi2_font_tests)

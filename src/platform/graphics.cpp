@@ -1,0 +1,184 @@
+// Viewport, world window and the drawing primitives on the virtual screen.
+//
+// World points are mapped in long double from the float inputs and rounded to nearest, ties
+// to even, and stay in long double: a point far outside the window is clipped, never
+// converted to an integer that cannot hold it.
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "platform/errors.h"
+#include "platform/raster.h"
+#include "platform/screen.h"
+
+namespace platform {
+namespace {
+
+void RequireGraphicsMode() {
+  if (screen.mode == kStartTextMode) RaiseError(kIllegalFunctionCall);
+}
+
+std::uint8_t PaletteNumber(std::optional<int> colour) {
+  const int number = colour.value_or(screen.textColour);
+  if (number < 0) RaiseError(kIllegalFunctionCall);
+  if (screen.colours == 2) return number == 0 ? 0 : 1;
+  return static_cast<std::uint8_t>(std::min(number, 15));
+}
+
+PixelRect Viewport() {
+  return {screen.viewLeft, screen.viewTop, screen.viewRight, screen.viewBottom};
+}
+
+// Rounds a pixel offset; a coordinate that is not finite cannot be drawn and overflows.
+long double WholePixels(long double offset) {
+  if (!std::isfinite(offset)) RaiseError(kOverflow);
+  return std::nearbyintl(offset);
+}
+
+long double MapX(float x) {
+  if (!screen.windowSet) return screen.viewLeft + WholePixels(x);
+  const long double span = screen.viewRight - screen.viewLeft;  // w - 1
+  return screen.viewLeft + WholePixels((static_cast<long double>(x) - screen.xMin) * span /
+                                       (static_cast<long double>(screen.xMax) - screen.xMin));
+}
+
+long double MapY(float y) {
+  if (!screen.windowSet) return screen.viewTop + WholePixels(y);
+  const long double span = screen.viewBottom - screen.viewTop;  // h - 1
+  return screen.viewTop + WholePixels((static_cast<long double>(screen.yMax) - y) * span /
+                                      (static_cast<long double>(screen.yMax) - screen.yMin));
+}
+
+void PutPixel(int x, int y, std::uint8_t colour) {
+  screen.pixels[static_cast<std::size_t>(y) * screen.width + x] = colour;
+}
+
+// Fills the part of the rectangle (edges included, left <= right, top <= bottom) that lies
+// in the viewport.
+void FillClipped(long double left, long double top, long double right, long double bottom,
+                 std::uint8_t colour) {
+  const long double fromX = std::max<long double>(left, screen.viewLeft);
+  const long double toX = std::min<long double>(right, screen.viewRight);
+  const long double fromY = std::max<long double>(top, screen.viewTop);
+  const long double toY = std::min<long double>(bottom, screen.viewBottom);
+  if (fromX > toX || fromY > toY) return;
+  for (int y = static_cast<int>(fromY); y <= static_cast<int>(toY); ++y) {
+    const auto row = screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.width;
+    std::fill(row + static_cast<int>(fromX), row + static_cast<int>(toX) + 1, colour);
+  }
+}
+
+struct MappedCorners {
+  long double left;
+  long double top;
+  long double right;
+  long double bottom;
+};
+
+MappedCorners MapCorners(float x1, float y1, float x2, float y2) {
+  const long double ax = MapX(x1);
+  const long double ay = MapY(y1);
+  const long double bx = MapX(x2);
+  const long double by = MapY(y2);
+  return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+}
+
+}  // namespace
+
+void SetViewport(int left, int top, int right, int bottom) {
+  RequireGraphicsMode();
+  auto onScreen = [](int x, int y) {
+    return x >= 0 && x < screen.width && y >= 0 && y < screen.height;
+  };
+  if (!onScreen(left, top) || !onScreen(right, bottom)) RaiseError(kIllegalFunctionCall);
+  screen.viewportSet = true;
+  screen.viewLeft = std::min(left, right);
+  screen.viewRight = std::max(left, right);
+  screen.viewTop = std::min(top, bottom);
+  screen.viewBottom = std::max(top, bottom);
+}
+
+void ResetViewport() {
+  screen.viewportSet = false;
+  screen.viewLeft = 0;
+  screen.viewTop = 0;
+  screen.viewRight = screen.width - 1;
+  screen.viewBottom = screen.height - 1;
+}
+
+void SetWorldWindow(float x1, float y1, float x2, float y2) {
+  RequireGraphicsMode();
+  if (x1 == x2 || y1 == y2) RaiseError(kIllegalFunctionCall);
+  screen.windowSet = true;
+  screen.xMin = std::min(x1, x2);
+  screen.xMax = std::max(x1, x2);
+  screen.yMin = std::min(y1, y2);
+  screen.yMax = std::max(y1, y2);
+}
+
+void ClearScreen() {
+  if (screen.viewportSet) {
+    FillClipped(screen.viewLeft, screen.viewTop, screen.viewRight, screen.viewBottom, 0);
+  } else {
+    std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
+    screen.cursorRow = 1;
+    screen.cursorColumn = 1;
+  }
+  ++screen.generation;
+}
+
+void DrawLine(float x1, float y1, float x2, float y2, std::optional<int> colour) {
+  RequireGraphicsMode();
+  const std::uint8_t number = PaletteNumber(colour);
+  RasterLine(MapX(x1), MapY(y1), MapX(x2), MapY(y2), Viewport(),
+             [number](int x, int y) { PutPixel(x, y, number); });
+  ++screen.generation;
+}
+
+void DrawBox(float x1, float y1, float x2, float y2, std::optional<int> colour) {
+  RequireGraphicsMode();
+  const std::uint8_t number = PaletteNumber(colour);
+  const MappedCorners box = MapCorners(x1, y1, x2, y2);
+  FillClipped(box.left, box.top, box.right, box.top, number);
+  FillClipped(box.left, box.bottom, box.right, box.bottom, number);
+  FillClipped(box.left, box.top, box.left, box.bottom, number);
+  FillClipped(box.right, box.top, box.right, box.bottom, number);
+  ++screen.generation;
+}
+
+void FillBox(float x1, float y1, float x2, float y2, std::optional<int> colour) {
+  RequireGraphicsMode();
+  const std::uint8_t number = PaletteNumber(colour);
+  const MappedCorners box = MapCorners(x1, y1, x2, y2);
+  FillClipped(box.left, box.top, box.right, box.bottom, number);
+  ++screen.generation;
+}
+
+void PlotPoint(float x, float y, std::optional<int> colour) {
+  RequireGraphicsMode();
+  const std::uint8_t number = PaletteNumber(colour);
+  const long double px = MapX(x);
+  const long double py = MapY(y);
+  FillClipped(px, py, px, py, number);
+  ++screen.generation;
+}
+
+void DrawCircle(float x, float y, float radius, std::optional<int> colour) {
+  RequireGraphicsMode();
+  const std::uint8_t number = PaletteNumber(colour);
+  if (radius < 0) RaiseError(kIllegalFunctionCall);
+  const long double scaled =
+      screen.windowSet ? radius * static_cast<long double>(screen.viewRight - screen.viewLeft) /
+                             (static_cast<long double>(screen.xMax) - screen.xMin)
+                       : static_cast<long double>(radius);
+  const long double rx = WholePixels(scaled);
+  const long double ry = rx * screen.circleAspect256 / 256;
+  RasterEllipse(MapX(x), MapY(y), rx, ry, Viewport(),
+                [number](int px, int py) { PutPixel(px, py, number); });
+  ++screen.generation;
+}
+
+}  // namespace platform

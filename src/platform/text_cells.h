@@ -1,0 +1,17 @@
+// The character cells of the text screen: drawing one cell and scrolling the text area.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Replaces the whole cell at `row`, `column` (from 1) with glyph `code`: glyph pixels in the
+// text colour (the foreground on the two-colour screens), every other pixel colour 0. Lines
+// below the screen's bottom are dropped. Ignores the viewport.
+void DrawCell(int row, int column, std::uint8_t code);
+
+// Moves the pixels of text rows 1 to textRows - 1 up one cell height, graphics included, and
+// clears the area's last row to colour 0. The screen's last row is untouched.
+void ScrollTextArea();
+
+}  // namespace platform

@@ -1,0 +1,247 @@
+// The one text file. Writing goes to a temporary file beside the target, which takes the
+// target's place (by rename) only when the file is closed: a crash or a failed write leaves the
+// old file as it was. Reading is character by character with one character of look-ahead, so a
+// field of any length is read in one linear pass.
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/errors.h"
+
+namespace platform {
+namespace {
+
+struct TextFileState {
+  std::filesystem::path directory;  // empty: the current directory
+  std::FILE* file = nullptr;
+  FileMode mode = FileMode::Reading;
+  std::filesystem::path target;     // writing: where the file goes on close
+  std::filesystem::path temporary;  // writing: where it is written meanwhile
+  int column = 1;                   // writing: 1-based column on the current line
+};
+
+TextFileState textFile;
+
+bool IsBadName(std::string_view name) {
+  return name.empty() || name == "." || name == ".." || name.size() > NAME_MAX ||
+         name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos;
+}
+
+void OpenForReading(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseError(errno == ENOENT ? kFileNotFound : kPathFileAccessError);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    RaiseError(kPathFileAccessError);
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    ::close(fd);
+    RaiseError(kPathFileAccessError);
+  }
+  textFile.file = file;
+  textFile.mode = FileMode::Reading;
+}
+
+void OpenForWriting(const std::filesystem::path& path, std::string_view name) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) RaiseError(kPathFileAccessError);
+
+  std::string pattern = (textFile.directory / ("." + std::string(name) + ".XXXXXX")).string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) RaiseError(kPathFileAccessError);
+  // mkstemp creates the file private to its owner; the finished file gets the usual mode.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  std::FILE* file = ::fchmod(fd, 0666 & ~mask) == 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (file == nullptr) {
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    RaiseError(kPathFileAccessError);
+  }
+  textFile.file = file;
+  textFile.mode = FileMode::Writing;
+  textFile.target = path;
+  textFile.temporary = pattern;
+  textFile.column = 1;
+}
+
+std::FILE* FileForReading() {
+  if (textFile.file == nullptr || textFile.mode != FileMode::Reading) {
+    RaiseError(kBadFileNameOrNumber);
+  }
+  return textFile.file;
+}
+
+std::FILE* FileForWriting() {
+  if (textFile.file == nullptr || textFile.mode != FileMode::Writing) {
+    RaiseError(kBadFileNameOrNumber);
+  }
+  return textFile.file;
+}
+
+bool EndsField(int c) {
+  return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == EOF;
+}
+
+// Counts that may grow with the input are kept far below overflow; anything this large is far
+// outside the single range anyway.
+constexpr std::int64_t kCountLimit = 1'000'000'000'000'000LL;
+std::int64_t Saturated(std::int64_t n) {
+  return n > kCountLimit ? kCountLimit : n;
+}
+
+// Enough significant digits to decide the rounding of any single; a dropped non-zero digit is
+// kept as one more digit so that a value just above a halfway point still rounds up.
+constexpr std::size_t kKeptDigits = 200;
+
+// Reads the rest of a field whose first character is `c`; the character that ended it is left
+// in `c`. Syntax: sign, digits with at most one point, exponent (E or D, sign, digits); every
+// part may be empty, but an exponent needs a digit or point before it. A field without digits
+// has the value 0.
+float ReadField(std::FILE* file, int& c) {
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = std::getc(file);
+  }
+
+  std::string digits;      // significant digits, leading zeros dropped
+  bool dropped = false;    // a non-zero digit beyond kKeptDigits was seen
+  std::int64_t scale = 0;  // the value is 0.digits x 10^scale
+  bool seenPoint = false;
+  bool seenMantissa = false;  // a digit or the point: an exponent may follow
+  for (;; c = std::getc(file)) {
+    if (c >= '0' && c <= '9') {
+      seenMantissa = true;
+      if (digits.empty() && c == '0') {
+        if (seenPoint) scale = -Saturated(-scale + 1);
+        continue;
+      }
+      if (!seenPoint) scale = Saturated(scale + 1);
+      if (digits.size() < kKeptDigits) {
+        digits.push_back(static_cast<char>(c));
+      } else if (c != '0') {
+        dropped = true;
+      }
+    } else if (c == '.' && !seenPoint) {
+      seenPoint = true;
+      seenMantissa = true;
+    } else {
+      break;
+    }
+  }
+
+  std::int64_t exponent = 0;
+  if (seenMantissa && (c == 'E' || c == 'e' || c == 'D' || c == 'd')) {
+    c = std::getc(file);
+    bool exponentNegative = false;
+    if (c == '+' || c == '-') {
+      exponentNegative = c == '-';
+      c = std::getc(file);
+    }
+    for (; c >= '0' && c <= '9'; c = std::getc(file)) {
+      exponent = Saturated(exponent * 10 + (c - '0'));
+    }
+    if (exponentNegative) exponent = -exponent;
+  }
+  if (!EndsField(c)) RaiseError(kTypeMismatch);
+  if (digits.empty()) return 0.0f;
+
+  // Beyond these bounds the value is zero or infinite whatever the digits are.
+  std::int64_t decimalExponent = scale + exponent;
+  if (decimalExponent > 100000) decimalExponent = 100000;
+  if (decimalExponent < -100000) decimalExponent = -100000;
+  std::string text = negative ? "-." : ".";
+  text += digits;
+  if (dropped) text += '1';
+  text += 'e' + std::to_string(decimalExponent);
+
+  const float value = std::strtof(text.c_str(), nullptr);
+  if (std::isinf(value)) RaiseError(kOverflow);
+  return value;
+}
+
+}  // namespace
+
+void SetFileDirectory(const std::filesystem::path& directory) {
+  textFile.directory = directory;
+}
+
+void OpenTextFile(std::string_view name, FileMode mode) {
+  if (textFile.file != nullptr) RaiseError(kFileAlreadyOpen);
+  if (IsBadName(name)) RaiseError(kBadFileName);
+  const std::filesystem::path path = textFile.directory / std::string(name);
+  if (mode == FileMode::Reading) {
+    OpenForReading(path);
+  } else {
+    OpenForWriting(path, name);
+  }
+}
+
+float ReadNumber() {
+  std::FILE* file = FileForReading();
+  int c = std::getc(file);
+  while (c == ' ' || c == '\r' || c == '\n') c = std::getc(file);
+  if (c == EOF) RaiseError(kInputPastEndOfFile);
+  if (c == ',') return 0.0f;  // an empty field
+
+  const float value = ReadField(file, c);
+  // After the number: blanks, then at most one comma, belong to it.
+  while (c == ' ') c = std::getc(file);
+  if (c != ',' && c != EOF) std::ungetc(c, file);
+  return value;
+}
+
+void CloseAllFiles() {
+  if (textFile.file == nullptr) return;
+  const TextFileState closing = textFile;
+  textFile.file = nullptr;
+  textFile.target.clear();
+  textFile.temporary.clear();
+  textFile.column = 1;
+
+  if (closing.mode == FileMode::Reading) {
+    std::fclose(closing.file);
+    return;
+  }
+  bool written = std::fflush(closing.file) == 0;
+  written = written && ::fsync(::fileno(closing.file)) == 0;
+  written = std::fclose(closing.file) == 0 && written;
+  written = written && std::rename(closing.temporary.c_str(), closing.target.c_str()) == 0;
+  if (!written) {
+    ::unlink(closing.temporary.c_str());
+    RaiseError(kPathFileAccessError);
+  }
+}
+
+namespace detail {
+
+void WriteToFile(std::string_view bytes) {
+  std::FILE* file = FileForWriting();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    RaiseError(kPathFileAccessError);
+  }
+  for (char byte : bytes) {
+    textFile.column = byte == '\r' || byte == '\n' ? 1 : textFile.column + 1;
+  }
+}
+
+int FileColumn() {
+  FileForWriting();
+  return textFile.column;
+}
+
+}  // namespace detail
+}  // namespace platform

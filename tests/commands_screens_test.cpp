@@ -1,0 +1,242 @@
+// The parameter screen, the energy test, the recovery from run-time errors and the help page.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/help_screen.h"
+#include "platform/errors.h"
+#include "platform/graphics.h"
+#include "platform/number_format.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "setup/state.h"
+#include "simulation/energy_test.h"
+#include "simulation/model.h"
+#include "simulation/overflow_handler.h"
+#include "simulation/state.h"
+#include "support/program_run.h"
+#include "support/screen_reading.h"
+
+namespace {
+
+using testing_support::Adapter;
+using testing_support::Concat;
+using testing_support::Key;
+using testing_support::Repeat;
+using testing_support::RunOptions;
+using testing_support::RunProgramWithKeys;
+using testing_support::ScreenRow;
+
+const std::string kEnter = Key(13);
+const std::string kFieldMarkers = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
+
+std::string Trimmed(std::string row) {
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
+std::vector<std::string> Typed(const std::string& text) {
+  std::vector<std::string> keys;
+  for (char c : text) keys.push_back(Key(c));
+  keys.push_back(kEnter);
+  return keys;
+}
+
+bool SameBits(const simulation::PendulumState& a, const simulation::PendulumState& b) {
+  return a.theta1 == b.theta1 && a.theta2 == b.theta2 && a.omega1 == b.omega1 &&
+         a.omega2 == b.omega2 && a.startOmega1 == b.startOmega1;
+}
+
+// ---- Parameter screen ----
+
+TEST(ParameterScreen, LabelsAndFirstQuestionOnTheThirtyRowScreen) {
+  RunProgramWithKeys({"", "n"});
+  // The labels stand beside the sketch, whose rod runs down column 41.
+  EXPECT_EQ(ScreenRow(4).substr(37, 6), "origin");
+  EXPECT_EQ(ScreenRow(7).substr(31, 8), "length 1");
+  EXPECT_EQ(ScreenRow(10).substr(32, 6), "mass 1");
+  EXPECT_EQ(ScreenRow(13).substr(31, 8), "length 2");
+  EXPECT_EQ(ScreenRow(18).substr(32, 6), "mass 2");
+  EXPECT_EQ(Trimmed(ScreenRow(22)), "Press <ENTER> for length 2 to be 2 times length 1.");
+  EXPECT_EQ(Trimmed(ScreenRow(23)), "Ratio of length 2 to length 1 = " + kFieldMarkers);
+}
+
+TEST(ParameterScreen, EnterFiveTimesKeepsEverythingAndRestartsFromRest) {
+  // Two frames: the one that polled "" and the one whose poll found the keys used up.
+  const auto fresh = RunProgramWithKeys({""});
+  const simulation::PendulumState firstStepA = simulation::state.trajectoryA;
+  const simulation::PendulumState firstStepB = simulation::state.trajectoryB;
+  ASSERT_EQ(fresh.frames, 2);
+
+  const auto result = RunProgramWithKeys(Concat({{"", "", "-", "n"}, Repeat(kEnter, 5), {""}}));
+  EXPECT_FALSE(result.ended);
+  const simulation::SimParameters& p = simulation::state.parameters;
+  EXPECT_EQ(p.length2, 2.0f);
+  EXPECT_EQ(p.mass2, 0.5f);
+  EXPECT_EQ(p.stepSize, 0.02f);
+  EXPECT_EQ(simulation::state.delayFactor, 0);
+  EXPECT_EQ(simulation::state.stepCount, 2);
+  EXPECT_TRUE(SameBits(simulation::state.trajectoryA, firstStepA));
+  EXPECT_TRUE(SameBits(simulation::state.trajectoryB, firstStepB));
+}
+
+TEST(ParameterScreen, ALengthRatioOfOneGivesItsOwnWindowAndTrajectory) {
+  RunProgramWithKeys(Concat({{"", "n"}, Typed("1"), Repeat(kEnter, 4), {""}}));
+  EXPECT_EQ(simulation::state.parameters.length2, 1.0f);
+  EXPECT_EQ(simulation::state.windowRadius, 2.6f);
+  EXPECT_EQ(simulation::state.bobRadius, 2.6f / 40);
+  const simulation::PendulumState afterOneFrame = simulation::state.trajectoryA;
+
+  simulation::PendulumState model;
+  model.omega1 = 7;
+  model.startOmega1 = 7;
+  simulation::ComputeCoefficients();
+  simulation::IntegrateStep(model);
+  simulation::IntegrateStep(model);  // the frame after the restart and the one that stopped
+  EXPECT_TRUE(SameBits(afterOneFrame, model));
+}
+
+struct AnswerCase {
+  const char* name;
+  std::vector<std::string> answers;  // typed at question 1 or 2 until accepted
+  int question;
+  bool accepted;
+};
+
+class ParameterAnswers : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(ParameterAnswers, AreTakenOrAskedAgain) {
+  const AnswerCase& c = GetParam();
+  std::vector<std::string> keys = {"", "n"};
+  for (int q = 1; q < c.question; ++q) keys.push_back(kEnter);
+  for (const std::string& answer : c.answers) keys = Concat({keys, Typed(answer)});
+  RunProgramWithKeys(keys);
+  // The run stops in the next field: the same question again, or the next one.
+  const int promptRow = platform::CursorRow();
+  const std::string row = Trimmed(ScreenRow(promptRow));
+  const char* samePrompt =
+      c.question == 1 ? "Ratio of length 2 to length 1 = " : "Ratio of mass 2 to mass 1 = ";
+  if (c.accepted) {
+    EXPECT_EQ(row.find(samePrompt), std::string::npos) << row;
+  } else {
+    EXPECT_EQ(row, samePrompt + kFieldMarkers);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ParameterAnswers,
+    ::testing::Values(AnswerCase{"MassHalf", {"0.5"}, 2, true},
+                      AnswerCase{"MassPointFive", {".5"}, 2, true},
+                      AnswerCase{"MassHalfTwoDecimals", {"0.50"}, 2, true},
+                      AnswerCase{"MassOne", {"1"}, 2, false},
+                      AnswerCase{"LengthZero", {"0"}, 1, false},
+                      AnswerCase{"LengthNegative", {"-2"}, 1, false},
+                      AnswerCase{"LengthZeroThenHuge", {"0", "99999999"}, 1, true}),
+    testing_support::CaseName());
+
+TEST(ParameterScreen, StepSizesOfZeroOrBelowAreAskedAgain) {
+  RunProgramWithKeys(Concat({{"", "n"}, Repeat(kEnter, 4), Typed("0"), Typed("-.1")}));
+  EXPECT_EQ(Trimmed(ScreenRow(platform::CursorRow())), "Integration step size = " + kFieldMarkers);
+  RunProgramWithKeys(Concat({{"", "n"}, Repeat(kEnter, 4), Typed("0"), Typed(".01"), {""}}));
+  EXPECT_EQ(simulation::state.parameters.stepSize, 0.01f);
+  EXPECT_EQ(simulation::state.stepCount, 2);
+}
+
+// ---- Energy test ----
+
+// The energies written out independently: each product left to right in long double.
+float PercentChange(const simulation::PendulumState& s, float startEnergy) {
+  const long double m1 = 1, m2 = 0.5L, l1 = 1, l2 = 2, g = 9.8f;
+  auto single = [](long double v) { return static_cast<long double>(static_cast<float>(v)); };
+  long double k = single(0.5L * m1 * l1 * l1 * s.omega1 * s.omega1);
+  k = single(0.5L * m2 * l1 * l1 * s.omega1 * s.omega1 + k);
+  k = single(0.5L * m2 * l2 * l2 * s.omega2 * s.omega2 + k);
+  k = single(std::cos(static_cast<double>(static_cast<long double>(s.theta1) - s.theta2)) * m2 *
+                 l1 * l2 * s.omega1 * s.omega2 +
+             k);
+  const long double c1 = std::cos(static_cast<double>(s.theta1));
+  const long double c2 = std::cos(static_cast<double>(s.theta2));
+  long double p = single(((1 - c1) * l1 + l2) * m1 * g);
+  p = single(((1 - c1) * l1 + (1 - c2) * l2) * m2 * g + p);
+  const long double rest = single(m1 * g * l2);
+  return static_cast<float>((((p - startEnergy) - rest) + k) * 100 / startEnergy);
+}
+
+TEST(EnergyTest, AfterAFewHundredFramesMatchesTheModelsOwnEnergies) {
+  RunProgramWithKeys(Concat({Repeat("", 300), {"t"}}));
+  const simulation::SimulationState& s = simulation::state;
+  EXPECT_EQ(ScreenRow(3).substr(0, 25),
+            "1: " + platform::FormatUsing(PercentChange(s.trajectoryA, s.startEnergyA)) +
+                "% energy change");
+  EXPECT_EQ(ScreenRow(4).substr(0, 25),
+            "2: " + platform::FormatUsing(PercentChange(s.trajectoryB, s.startEnergyB)) +
+                "% energy change");
+  EXPECT_EQ(Trimmed(ScreenRow(30)),
+            std::string(12, ' ') + "--  301 integrations  --  Press any key to continue  --");
+}
+
+struct EnergyCase {
+  const char* name;
+  float omega1;
+  float startEnergy;
+  std::string field;
+};
+
+class EnergyField : public ::testing::TestWithParam<EnergyCase> {};
+
+TEST_P(EnergyField, PrintsThePercentage) {
+  const EnergyCase& c = GetParam();
+  RunProgramWithKeys({""});  // a running screen and the default parameters
+  testing_support::ScriptedBackend backend({" "});
+  platform::InstallBackend(&backend);
+  simulation::SimulationState& s = simulation::state;
+  s.trajectoryA = simulation::PendulumState{0, 0, c.omega1, 7, 0};
+  s.startEnergyA = c.startEnergy;
+  simulation::TestEnergy();
+  // The key wiped the lines again; the printed field is checked through a second test run
+  // that stops in the wait.
+  testing_support::ScriptedBackend stopping({});
+  platform::InstallBackend(&stopping);
+  EXPECT_THROW(simulation::TestEnergy(), testing_support::KeysUsedUp);
+  const std::string expected = "1: " + c.field + "% energy change";
+  EXPECT_EQ(ScreenRow(3).substr(0, expected.size()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, EnergyField,
+    ::testing::Values(EnergyCase{"AtRest", 7, 36.75f, "   0.00"},
+                      EnergyCase{"Lost", 6, 36.75f, " -26.53"},
+                      EnergyCase{"TooLargeForThePicture", 700, 36.75f, "%999900.00"},
+                      EnergyCase{"NoStartEnergy", 0, 0, "    n/a"}),
+    testing_support::CaseName());
+
+TEST(EnergyTest, TheKeyRemovesTheLinesAndChangesNothing) {
+  RunProgramWithKeys({"", "t"});
+  const simulation::SimulationState before = simulation::state;
+  testing_support::ScriptedBackend backend({"x"});
+  platform::InstallBackend(&backend);
+  simulation::TestEnergy();
+  EXPECT_EQ(ScreenRow(3).substr(0, 53), std::string(53, ' '));
+  EXPECT_EQ(ScreenRow(4).substr(0, 53), std::string(53, ' '));
+  EXPECT_EQ(Trimmed(ScreenRow(30)), std::string(23, ' ') + "--  Press 'H' for Help Menu  --");
+  EXPECT_TRUE(SameBits(simulation::state.trajectoryA, before.trajectoryA));
+  EXPECT_EQ(simulation::state.stepCount, before.stepCount);
+}
+
+// ---- Error recovery ----
+
+TEST(Recovery, ANonOverflowErrorShowsItsNumber) {
+  RunProgramWithKeys({""});
+  testing_support::ScriptedBackend backend({"e"});
+  platform::InstallBackend(&backend);
+  EXPECT_THROW(platform::detail::Dispatch(platform::HandlerSlot::Program, 11, false),
+               platform::EndProgramSignal);
+  EXPECT_EQ(Trimmed(ScreenRow(3)).substr(0, 55),
+            "Unrecoverable error = 11   --  Select different values.");
+  EXPECT_EQ(Trimmed(ScreenRow(30)),
+            std::string(12, ' ') + "--  Press 'E' to END  --  any other key to restart  --");
+}
+
+}  // namespace

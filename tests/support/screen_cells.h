@@ -1,0 +1,99 @@
+// Reading text cells back from the virtual screen, for tests.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/screen.h"
+
+namespace testing_support {
+
+// The pixels of a cell, line by line; lines below the screen's bottom are left out.
+using CellPixels = std::vector<std::vector<std::uint8_t>>;
+
+inline CellPixels ReadCell(int row, int column) {
+  const platform::ScreenState& s = platform::screen;
+  CellPixels cell;
+  const int left = (column - 1) * s.cellWidth;
+  const int top = (row - 1) * s.cellHeight;
+  for (int y = top; y < top + s.cellHeight && y < s.height; ++y) {
+    const auto line = s.pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.width + left;
+    cell.emplace_back(line, line + s.cellWidth);
+  }
+  return cell;
+}
+
+// Glyph `code` of the current mode's font as a cell would show it in `ink`, with any columns
+// past the eighth blank and the lines clipped like the cell at `row`.
+inline CellPixels GlyphCell(std::uint8_t code, std::uint8_t ink, int row) {
+  const platform::ScreenState& s = platform::screen;
+  const std::span<const std::uint8_t> glyph = platform::GlyphRows(s.cellHeight, code);
+  CellPixels cell;
+  const int top = (row - 1) * s.cellHeight;
+  for (int line = 0; line < s.cellHeight && top + line < s.height; ++line) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(s.cellWidth), 0);
+    for (int x = 0; x < 8; ++x) {
+      if ((glyph[static_cast<std::size_t>(line)] >> (7 - x)) & 1) {
+        pixels[static_cast<std::size_t>(x)] = ink;
+      }
+    }
+    cell.push_back(pixels);
+  }
+  return cell;
+}
+
+// A cell filled with one value (graphics left alone, or a cleared cell).
+inline CellPixels UniformCell(std::uint8_t value, int row) {
+  const platform::ScreenState& s = platform::screen;
+  const int top = (row - 1) * s.cellHeight;
+  const int lines = std::min(s.cellHeight, s.height - top);
+  return CellPixels(static_cast<std::size_t>(lines),
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(s.cellWidth), value));
+}
+
+// The code whose glyph the cell shows in some one ink over colour 0 (ignoring columns past the
+// eighth); printable ASCII wins over look-alikes. nullopt when no glyph matches.
+inline std::optional<std::uint8_t> CellCode(int row, int column) {
+  const CellPixels cell = ReadCell(row, column);
+  std::uint8_t ink = 0;
+  for (const auto& line : cell) {
+    for (std::size_t x = 0; x < 8; ++x) {
+      if (line[x] == 0) continue;
+      if (ink != 0 && line[x] != ink) return std::nullopt;
+      ink = line[x];
+    }
+  }
+  auto matches = [&](int code) {
+    const CellPixels glyph = GlyphCell(static_cast<std::uint8_t>(code), 1, row);
+    for (std::size_t line = 0; line < cell.size(); ++line) {
+      for (std::size_t x = 0; x < 8; ++x) {
+        if ((cell[line][x] != 0) != (glyph[line][x] != 0)) return false;
+      }
+    }
+    return true;
+  };
+  for (int code = 32; code < 127; ++code) {
+    if (matches(code)) return static_cast<std::uint8_t>(code);
+  }
+  for (int code = 0; code < 256; ++code) {
+    if (matches(code)) return static_cast<std::uint8_t>(code);
+  }
+  return std::nullopt;
+}
+
+// The text of `length` cells from `row`, `column`; an unreadable cell reads as '\0'.
+inline std::string ReadText(int row, int column, int length) {
+  std::string text;
+  for (int c = column; c < column + length; ++c) {
+    text.push_back(static_cast<char>(CellCode(row, c).value_or(0)));
+  }
+  return text;
+}
+
+}  // namespace testing_support
