@@ -239,4 +239,129 @@ TEST(Recovery, ANonOverflowErrorShowsItsNumber) {
             std::string(12, ' ') + "--  Press 'E' to END  --  any other key to restart  --");
 }
 
+// Six doublings leave a step (1.28) whose second frame grows the rates past the single range.
+std::vector<std::string> BlowUp() { return Concat({Repeat("2", 6), {"", ""}}); }
+
+TEST(Recovery, DoublingUntilTheRunBlowsUpShowsTheOverflowLineOverTheFrozenScreen) {
+  const auto result = RunProgramWithKeys(BlowUp());
+  EXPECT_FALSE(result.ended);
+  EXPECT_EQ(ScreenRow(3).substr(0, 46), "--  Overflow !!!  --  Select different values.");
+  EXPECT_EQ(Trimmed(ScreenRow(30)),
+            std::string(12, ' ') + "--  Press 'E' to END  --  any other key to restart  --");
+  EXPECT_EQ(ScreenRow(1).substr(0, 15), "double pendulum");
+}
+
+TEST(Recovery, EEndsInEitherCase) {
+  EXPECT_TRUE(RunProgramWithKeys(Concat({BlowUp(), {"e"}})).ended);
+  EXPECT_TRUE(RunProgramWithKeys(Concat({BlowUp(), {"E"}})).ended);
+}
+
+TEST(Recovery, AnyOtherKeyLeadsThroughTheParameterScreenToARestart) {
+  const auto result = RunProgramWithKeys(Concat(
+      {{"-"}, BlowUp(), {testing_support::Extended(59)}, Repeat(kEnter, 4), Typed(".02"), {""}}));
+  EXPECT_FALSE(result.ended);
+  EXPECT_EQ(simulation::state.parameters.stepSize, 0.02f);
+  EXPECT_EQ(simulation::state.delayFactor, 0);
+  EXPECT_EQ(simulation::state.stepCount, 2);
+  EXPECT_EQ(ScreenRow(1).substr(0, 15), "double pendulum");
+  EXPECT_EQ(ScreenRow(1).substr(66, 5), " .02 ");
+}
+
+TEST(Recovery, ASineBeyondTwoToTheThirtyFirstIsShownWithItsNumber) {
+  // Seven doublings in a row: a stage input angle passes 2^31 before any rate overflows.
+  RunProgramWithKeys(Repeat("2", 7));
+  EXPECT_EQ(ScreenRow(3).substr(0, 54), "Unrecoverable error = 5   --  Select different values.");
+}
+
+// ---- Help page ----
+
+const char* const kHelpAtFullSpeed[] = {
+    "Ondrevi2   Copyright (c) 1990 Quarrybrook Science Software, Fenwick",
+    "You may copy this program and share it freely, but only intact and unaltered.",
+    "",
+    "C  --  clear the screen",
+    "E  --  exit from the simulation",
+    "H  --  display this menu",
+    "N  --  enter new parameters       (some fixed on demo)",
+    "P  --  pause until keystroke",
+    "T  --  test for energy conservation",
+    "-  --  slow down the simulation",
+    "2  --  double the stepsize",
+    "5  --  halve the stepsize",
+    "@  --  graphics screen dump to dot-matrix printer  (disabled on demo)",
+    "&  --  graphics screen dump to laser printer       (disabled on demo)",
+    "   --  Press any key to continue  --",
+    "",
+    "VORTELIA includes 15 demonstrations of the principal features",
+    "of deterministic chaos in simple and complex systems. Supports Hercules,",
+    "CGA, EGA, and VGA graphics. Math coprocessors (optional) are supported.",
+    "",
+    "To order, call Quarrybrook Science Software at (208) 555-0147.",
+    "Write to 14 Ferrule Lane, Fenwick, ID 83999 for a free brochure. (Avail. 10/90)",
+};
+
+struct HelpCase {
+  const char* name;
+  Adapter adapter;
+  bool slowed;
+};
+
+class HelpPage : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpPage, ReadsLineByLine) {
+  const HelpCase& c = GetParam();
+  RunOptions options;
+  options.adapter = c.adapter;
+  options.videoDat = c.adapter == Adapter::Cga ? "1,2.7" : "3,2.7";
+  RunProgramWithKeys(c.slowed ? std::vector<std::string>{"-", "h"} : std::vector<std::string>{"h"},
+                     options);
+  std::vector<std::string> expected(std::begin(kHelpAtFullSpeed), std::end(kHelpAtFullSpeed));
+  if (c.slowed) {
+    expected.insert(expected.begin() + 8, "R  --  reset the display to its initial speed");
+    expected.insert(expected.begin() + 10, "+  --  speed up the simulation");
+  }
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(Trimmed(ScreenRow(static_cast<int>(i) + 1)), expected[i]) << "row " << i + 1;
+  }
+  for (int row = static_cast<int>(expected.size()) + 1; row <= platform::screen.textRows; ++row) {
+    EXPECT_EQ(Trimmed(ScreenRow(row)), "") << "row " << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HelpPage,
+                         ::testing::Values(HelpCase{"VgaFullSpeed", Adapter::Vga, false},
+                                           HelpCase{"VgaSlowed", Adapter::Vga, true},
+                                           HelpCase{"CgaFullSpeed", Adapter::Cga, false},
+                                           HelpCase{"CgaSlowed", Adapter::Cga, true}),
+                         testing_support::CaseName());
+
+TEST(HelpPage, ColoursOnTheSixteenColourScreen) {
+  RunProgramWithKeys({"h"});
+  using testing_support::CellInk;
+  EXPECT_EQ(CellInk(1, 1), 15);   // credit line in the colour in force
+  EXPECT_EQ(CellInk(2, 1), 2);    // the line on copying
+  EXPECT_EQ(CellInk(4, 1), 15);   // the commands
+  EXPECT_EQ(CellInk(7, 1), 15);   // "N  --" ...
+  EXPECT_EQ(CellInk(7, 36), 2);   // ... "(some fixed on demo)"
+  EXPECT_EQ(CellInk(14, 1), 15);  // "&  --"
+  EXPECT_EQ(CellInk(14, 53), 2);  // "(disabled on demo)"
+  EXPECT_EQ(CellInk(17, 1), 10);  // "VORTELIA"
+  EXPECT_EQ(CellInk(17, 10), 2);  // " includes ..."
+  EXPECT_EQ(CellInk(22, 1), 2);   // the address
+  EXPECT_EQ(CellInk(22, 67), 15);  // "(Avail. 10/90)"
+  EXPECT_EQ(platform::screen.textColour, 15);
+}
+
+TEST(HelpPage, TheCreditTextIsStoredOneCodeHigher) {
+  EXPECT_EQ(display::CreditText(), "Copyright (c) 1990 Quarrybrook Science Software, Fenwick");
+  EXPECT_EQ(display::CreditText().size(), 56u);
+}
+
+TEST(HelpPage, AnyKeyRedrawsTheMainScreenAndIsNotACommand) {
+  const auto result = RunProgramWithKeys({"h", "e", ""});
+  EXPECT_FALSE(result.ended);
+  EXPECT_EQ(ScreenRow(1).substr(0, 15), "double pendulum");
+  EXPECT_EQ(ScreenRow(3).substr(68, 10), "Separation");
+}
+
 }  // namespace

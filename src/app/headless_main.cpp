@@ -1,4 +1,295 @@
-// The program in a window. Work in progress: the window backend is being built.
-int main() {
-  return 0;
+// ondrevi2-headless: the program on the headless backend, typed at by a key script, with the
+// screen, its text and a per-frame trace written out for tests, benchmarks and lessons.
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/backends/headless/key_script.h"
+#include "platform/backends/headless/screen_png.h"
+#include "platform/backends/headless/screen_text.h"
+#include "platform/errors.h"
+#include "platform/screen.h"
+#include "platform/text_file.h"
+#include "simulation/main_program.h"
+#include "simulation/state.h"
+
+namespace {
+
+constexpr std::string_view kProgram = "ondrevi2-headless";
+
+constexpr std::string_view kUsage =
+    R"(Usage: ondrevi2-headless [OPTION]...
+Runs Ondrevi2 without a window: keys come from a script, the screen can be saved at the stop.
+
+  --adapter vga|ega|cga|hercules|none
+                      graphics adapter to emulate (default vga): vga offers modes 12, 9
+                      and 2; ega 9 and 2; cga 2; hercules 3; none no graphics mode
+  --keys SCRIPT       keys typed, in order; characters stand for themselves, {name} for:
+                      {enter} {esc} {bs} {tab} {ctrl-a}..{ctrl-z} {up} {down} {left}
+                      {right} {home} {end} {pgup} {pgdn} {ins} {del} {f1}..{f12}
+                      {alt-a}..{alt-z}; {{ and }} for braces; {idle N}: the next N polls
+                      find no key
+  --frames N          stop once the N-th frame of the animation has been drawn
+  --screenshot FILE   write the screen at the stop as a PNG picture
+  --text FILE         write the screen at the stop as text (UTF-8, one line per text row)
+  --trace FILE        write one CSV row per animation frame
+  --workdir DIR       folder of video.dat (default: the current folder)
+  --help              show this help and exit (whatever else is given)
+
+The run stops when the program ends ("ended"), at the frame limit ("frame limit"), or when
+the keys are used up ("keys used up"): without --frames at the next poll after the last key;
+with --frames polls then find no key until a wait for a key stops the run. The reason is the
+one line written to standard error.
+
+Exit status: 0 when the run stopped, 2 for a usage error, 1 when an output cannot be written.
+)";
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  platform::AdapterState adapter;
+  std::vector<platform::KeyScriptEvent> keys;
+  std::optional<std::int64_t> frames;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> text;
+  std::optional<std::filesystem::path> trace;
+  std::optional<std::filesystem::path> workdir;
+};
+
+platform::AdapterState ParseAdapter(std::string_view name) {
+  platform::AdapterState offers{false, false, false, false};
+  if (name == "vga") {
+    offers.offersMode12 = offers.offersMode9 = offers.offersMode2 = true;
+  } else if (name == "ega") {
+    offers.offersMode9 = offers.offersMode2 = true;
+  } else if (name == "cga") {
+    offers.offersMode2 = true;
+  } else if (name == "hercules") {
+    offers.offersMode3 = true;
+  } else if (name != "none") {
+    throw UsageError("--adapter: unknown adapter \"" + std::string(name) +
+                     "\" (vga, ega, cga, hercules or none)");
+  }
+  return offers;
+}
+
+std::int64_t ParseFrames(const std::string& value) {
+  std::size_t used = 0;
+  long long frames = 0;
+  try {
+    if (!value.empty() && value[0] >= '0' && value[0] <= '9') frames = std::stoll(value, &used);
+  } catch (const std::out_of_range&) {
+    throw UsageError("--frames: \"" + value + "\" is too large");
+  }
+  if (used == 0 || used != value.size() || frames < 1) {
+    throw UsageError("--frames: \"" + value + "\" is not a positive whole number");
+  }
+  return frames;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  std::vector<std::string> seen;
+  for (int i = 1; i < argc; ++i) {
+    std::string name = argv[i];
+    std::optional<std::string> value;
+    if (const std::size_t equals = name.find('='); name.starts_with("--") && equals != name.npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    const bool known = name == "--help" || name == "--adapter" || name == "--keys" ||
+                       name == "--frames" || name == "--screenshot" || name == "--text" ||
+                       name == "--trace" || name == "--workdir";
+    if (!known) {
+      if (name.starts_with("-")) throw UsageError("unknown option " + name);
+      throw UsageError("unexpected argument \"" + name + "\"");
+    }
+    for (const std::string& earlier : seen) {
+      if (earlier == name) throw UsageError("option " + name + " given more than once");
+    }
+    seen.push_back(name);
+    if (name == "--help") throw UsageError("--help takes no value");  // bare --help: above
+    if (!value) {
+      if (i + 1 >= argc) throw UsageError("option " + name + " needs a value");
+      value = argv[++i];
+    }
+    if (name == "--adapter") {
+      options.adapter = ParseAdapter(*value);
+    } else if (name == "--keys") {
+      try {
+        options.keys = platform::ParseKeyScript(*value);
+      } catch (const platform::KeyScriptError& error) {
+        throw UsageError(std::string("--keys: ") + error.what());
+      }
+    } else if (name == "--frames") {
+      options.frames = ParseFrames(*value);
+    } else if (value->empty()) {
+      throw UsageError("option " + name + " needs a non-empty value");
+    } else if (name == "--screenshot") {
+      options.screenshot = *value;
+    } else if (name == "--text") {
+      options.text = *value;
+    } else if (name == "--trace") {
+      options.trace = *value;
+    } else {
+      std::error_code error;
+      if (!std::filesystem::is_directory(*value, error)) {
+        throw UsageError("--workdir: \"" + *value + "\" is not a folder");
+      }
+      options.workdir = std::filesystem::absolute(*value);
+    }
+  }
+  return options;
+}
+
+// The per-frame CSV. Rows are written as frames end; write errors surface at Close.
+class TraceFile {
+ public:
+  explicit TraceFile(const std::filesystem::path& file) : name_(file.string()) {
+    out_ = std::fopen(file.c_str(), "w");
+    if (out_ == nullptr) {
+      throw platform::OutputError("cannot write " + name_ + ": " + std::strerror(errno));
+    }
+    std::fputs(
+        "frame,stepCount,idleIterations,aTheta1,aOmega1,aTheta2,aOmega2,bTheta1,bOmega1,bTheta2,"
+        "bOmega2\n",
+        out_);
+  }
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+  ~TraceFile() {
+    if (out_ != nullptr) std::fclose(out_);
+  }
+
+  void Row(std::int64_t frame, std::int64_t idleIterations) {
+    const simulation::PendulumState& a = simulation::state.trajectoryA;
+    const simulation::PendulumState& b = simulation::state.trajectoryB;
+    // %.9g: every float comes back exactly when the row is read.
+    std::fprintf(out_,
+                 "%" PRId64 ",%" PRId32 ",%" PRId64 ",%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g\n",
+                 frame, simulation::state.stepCount, idleIterations, a.theta1, a.omega1, a.theta2,
+                 a.omega2, b.theta1, b.omega1, b.theta2, b.omega2);
+  }
+
+  void Close() {
+    const bool failed = std::ferror(out_) != 0;
+    const int cause = errno;
+    const bool closed = std::fclose(out_) == 0;
+    out_ = nullptr;
+    if (failed || !closed) {
+      throw platform::OutputError("cannot write " + name_ + ": " + std::strerror(cause));
+    }
+  }
+
+ private:
+  std::string name_;
+  std::FILE* out_ = nullptr;
+};
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  if (out) out << text;
+  if (out) out.close();
+  if (!out) throw platform::OutputError("cannot write " + file.string());
+}
+
+void Report(std::string_view message) {
+  std::cerr << kProgram << ": " << message << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Help comes first, whatever else the command line holds.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
+  }
+  Options options;
+  try {
+    options = ParseOptions(argc, argv);
+  } catch (const UsageError& error) {
+    Report(error.what());
+    std::cerr << "Try '" << kProgram << " --help'.\n";
+    return 2;
+  }
+  std::optional<TraceFile> trace;
+  if (options.trace) {
+    try {
+      trace.emplace(*options.trace);
+    } catch (const platform::OutputError& error) {
+      Report(error.what());
+      return 1;
+    }
+  }
+
+  platform::adapter = options.adapter;
+  if (options.workdir) platform::SetFileDirectory(*options.workdir);
+  platform::HeadlessBackend backend(std::move(options.keys), options.frames.has_value());
+  platform::InstallBackend(&backend);
+
+  // Frames are counted over the whole run. A frame begins with whichever hook comes first, so
+  // one cut short before its drawing (an error in the step) still counts and gets its row.
+  std::int64_t frame = 0;
+  bool inFrame = false;
+  simulation::frameHooks.frameDrawn = [&] {
+    if (!inFrame) ++frame;
+    inFrame = true;
+    if (options.frames && frame >= *options.frames) {
+      throw platform::HeadlessStop{platform::StopReason::FrameLimit};
+    }
+  };
+  simulation::frameHooks.frameEnded = [&](std::int64_t idleIterations) {
+    if (!inFrame) ++frame;
+    inFrame = false;
+    if (trace) trace->Row(frame, idleIterations);
+  };
+
+  platform::ResetScreen();
+  std::string stopReason;
+  try {
+    simulation::RunProgram();
+  } catch (const platform::EndProgramSignal&) {
+    stopReason = "ended";
+  } catch (const platform::HeadlessStop& stop) {
+    stopReason = platform::StopReasonText(stop.reason);
+  }
+  simulation::frameHooks = simulation::FrameHooks{};
+  try {
+    platform::CloseAllFiles();
+  } catch (const platform::RuntimeError& error) {
+    Report("closing the text file failed: " + std::string(platform::ErrorMessage(error.code)));
+  }
+  backend.End();
+  std::cerr << stopReason << '\n';
+
+  int status = 0;
+  const auto output = [&status](auto&& write) {
+    try {
+      write();
+    } catch (const platform::OutputError& error) {
+      Report(error.what());
+      status = 1;
+    }
+  };
+  if (trace) output([&] { trace->Close(); });
+  if (options.screenshot)
+    output([&] { platform::WriteScreenPng(platform::screen, *options.screenshot); });
+  if (options.text)
+    output([&] { WriteText(*options.text, platform::ScreenText(platform::screen)); });
+  return status;
 }

@@ -15,7 +15,10 @@ namespace testing_support {
 
 std::string ScriptedBackend::PollKey(const platform::ScreenState&, bool waiting) {
   if (waiting) ++waitingPolls;
-  if (next_ >= keys_.size()) throw KeysUsedUp{};
+  if (next_ >= keys_.size()) {
+    if (keepPolling_ && !waiting) return {};
+    throw KeysUsedUp{};
+  }
   return keys_[next_++];
 }
 
@@ -66,6 +69,7 @@ RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOpti
   platform::SetFileDirectory(result.folder);
 
   ScriptedBackend backend(keys);
+  if (options.frames != 0) backend.KeepPollingAfterKeys();
   platform::InstallBackend(&backend);
   simulation::frameHooks.frameDrawn = [&result, &options] {
     ++result.frames;

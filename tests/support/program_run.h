@@ -21,6 +21,8 @@ struct KeysUsedUp {};
 class ScriptedBackend : public platform::Backend {
  public:
   explicit ScriptedBackend(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+  // Once the keys are used up, polls find no key; only a wait for a key stops the run.
+  void KeepPollingAfterKeys() { keepPolling_ = true; }
   std::string PollKey(const platform::ScreenState& screen, bool waiting) override;
   void DropTypedAhead() override {}
   void Idle(std::int64_t iterations) override { idles.push_back(iterations); }
@@ -32,6 +34,7 @@ class ScriptedBackend : public platform::Backend {
  private:
   std::vector<std::string> keys_;
   std::size_t next_ = 0;
+  bool keepPolling_ = false;
 };
 
 enum class Adapter { Vga, Ega, Cga, Hercules, None };
@@ -40,7 +43,7 @@ struct RunOptions {
   Adapter adapter = Adapter::Vga;
   // Contents of video.dat; nullopt: no file.
   std::optional<std::string> videoDat = std::string(" 3             2.7 \r\n");
-  // Stop after this many frames (0: no limit).
+  // Stop after this many frames (0: no limit); with a limit, polls after the keys find no key.
   int frames = 0;
   // Called with the run's folder before the run (after video.dat is written).
   std::function<void(const std::filesystem::path&)> prepare;

@@ -1,0 +1,45 @@
+#include "platform/backends/headless/headless_backend.h"
+
+#include <utility>
+
+namespace platform {
+
+const char* StopReasonText(StopReason reason) {
+  switch (reason) {
+    case StopReason::KeysUsedUp:
+      return "keys used up";
+    case StopReason::FrameLimit:
+      return "frame limit";
+  }
+  return "keys used up";
+}
+
+HeadlessBackend::HeadlessBackend(std::vector<KeyScriptEvent> events, bool frameLimited)
+    : events_(std::move(events)), frameLimited_(frameLimited) {}
+
+std::string HeadlessBackend::PollKey(const ScreenState&, bool waiting) {
+  for (;;) {
+    if (idlePollsLeft_ > 0) {
+      --idlePollsLeft_;
+      return std::string();
+    }
+    if (next_ == events_.size()) break;
+    KeyScriptEvent& event = events_[next_++];
+    if (!event.key.empty()) return std::move(event.key);
+    idlePollsLeft_ = event.idlePolls;
+  }
+  // Keys used up. With a frame limit the animation may run on to it, but a wait for a key
+  // would never end.
+  if (!frameLimited_ || waiting) throw HeadlessStop{StopReason::KeysUsedUp};
+  return std::string();
+}
+
+void HeadlessBackend::DropTypedAhead() {}
+
+void HeadlessBackend::Idle(std::int64_t iterations) {
+  lastIdleIterations_ = iterations;
+}
+
+void HeadlessBackend::End() {}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// The headless backend: keys from a script, no window, no sleeping, the same run every time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/backends/headless/key_script.h"
+
+namespace platform {
+
+enum class StopReason { KeysUsedUp, FrameLimit };
+
+// Thrown to stop a headless run (the program's own end is EndProgramSignal).
+struct HeadlessStop {
+  StopReason reason;
+};
+
+// The line a headless run reports for how it stopped: "keys used up" or "frame limit".
+const char* StopReasonText(StopReason reason);
+
+class HeadlessBackend : public Backend {
+ public:
+  // `frameLimited`: the run also stops at a frame limit, so it may go on polling in vain after
+  // the last key until the limit comes or the program waits for a key.
+  HeadlessBackend(std::vector<KeyScriptEvent> events, bool frameLimited);
+
+  // The script's next key, or "" for an idle poll. Once the keys are used up: throws
+  // HeadlessStop{KeysUsedUp} without a frame limit, and with one when `waiting`; else "".
+  std::string PollKey(const ScreenState& screen, bool waiting) override;
+  // The script types each key when the program polls, so no key is ever ahead: nothing to drop.
+  void DropTypedAhead() override;
+  // Records `iterations` and returns at once.
+  void Idle(std::int64_t iterations) override;
+  void End() override;
+
+  // The iterations of the last Idle (0 before any).
+  std::int64_t LastIdleIterations() const { return lastIdleIterations_; }
+
+ private:
+  std::vector<KeyScriptEvent> events_;
+  std::size_t next_ = 0;
+  std::uint64_t idlePollsLeft_ = 0;
+  bool frameLimited_;
+  std::int64_t lastIdleIterations_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+// libpng reports errors by longjmp, so everything it touches lives in plain C storage set up
+// before the setjmp; C++ objects stay in the caller.
+#include "platform/backends/headless/screen_png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/palette.h"
+
+namespace platform {
+namespace {
+
+// Writes the rows; false when libpng fails.
+bool EncodeRows(std::FILE* out, int width, int height, png_bytep* rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, out);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+void WriteScreenPng(const ScreenState& screenState, const std::filesystem::path& file) {
+  const std::size_t width = static_cast<std::size_t>(screenState.width);
+  const std::size_t height = static_cast<std::size_t>(screenState.height);
+  std::vector<png_byte> rgb(width * height * 3);
+  for (std::size_t i = 0; i < width * height; ++i) {
+    const std::uint32_t colour = PaletteRgb(screenState, screenState.pixels[i]);
+    rgb[3 * i] = static_cast<png_byte>(colour >> 16);
+    rgb[3 * i + 1] = static_cast<png_byte>(colour >> 8);
+    rgb[3 * i + 2] = static_cast<png_byte>(colour);
+  }
+  std::vector<png_bytep> rows(height);
+  for (std::size_t y = 0; y < height; ++y) rows[y] = rgb.data() + y * width * 3;
+
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) {
+    throw OutputError("cannot write " + file.string() + ": " + std::strerror(errno));
+  }
+  const bool encoded = EncodeRows(out, screenState.width, screenState.height, rows.data());
+  const int writeError = std::ferror(out) != 0 ? errno : 0;
+  const bool closed = std::fclose(out) == 0;
+  if (!encoded || writeError != 0 || !closed) {
+    const int cause = writeError != 0 ? writeError : errno;
+    throw OutputError("cannot write " + file.string() + ": " +
+                      (cause != 0 ? std::strerror(cause) : "PNG encoding failed"));
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+// Runs the built ondrevi2-headless as a user would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& argument) {
+  std::string quoted = "'";
+  for (const char c : argument) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class HeadlessCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "ondrevi2-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    fs::create_directory(folder_ / "work");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // Runs the program (a hang ends as status 124) from the test folder with `arguments`.
+  Outcome Run(const std::vector<std::string>& arguments) {
+    std::string command =
+        "cd " + Quote(folder_.string()) + " && timeout 120 " + Quote(ONDREVI2_HEADLESS_EXE);
+    for (const std::string& argument : arguments) command += " " + Quote(argument);
+    command += " >out.txt 2>err.txt </dev/null";
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    if (raw != -1 && WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
+    outcome.out = ReadFile(folder_ / "out.txt");
+    outcome.err = ReadFile(folder_ / "err.txt");
+    return outcome;
+  }
+
+  fs::path folder_;
+};
+
+struct UsageCase {
+  std::vector<std::string> arguments;
+  const char* named;  // what the message must name
+};
+
+TEST_F(HeadlessCli, UsageErrorsExitWith2AndNameTheProblemBeforeAnythingRuns) {
+  const std::vector<UsageCase> cases = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-k", "E"}, "unknown option -k"},
+      {{"--keys", "E", "leftover"}, "\"leftover\""},
+      {{"--keys", "a{foo}b"}, "{foo}"},
+      {{"--keys", "}"}, "lone \"}\""},
+      {{"--keys", "{enter"}, "unterminated \"{\""},
+      {{"--keys", "{idle x}"}, "{idle x}"},
+      {{"--keys"}, "--keys needs a value"},
+      {{"--keys", "a", "--keys", "b"}, "--keys given more than once"},
+      {{"--frames", "0"}, "--frames: \"0\""},
+      {{"--frames", "-3"}, "--frames: \"-3\""},
+      {{"--frames", "12x"}, "--frames: \"12x\""},
+      {{"--frames", "99999999999999999999"}, "too large"},
+      {{"--adapter", "mda"}, "\"mda\""},
+      {{"--adapter=VGA"}, "\"VGA\""},
+      {{"--workdir", "no-such-folder"}, "\"no-such-folder\" is not a folder"},
+      {{"--screenshot", ""}, "--screenshot needs a non-empty value"},
+      {{"--help=yes"}, "--help takes no value"},
+  };
+  for (const UsageCase& c : cases) {
+    std::vector<std::string> arguments = {"--trace", "trace.csv"};
+    if (c.arguments.front() != "--workdir")
+      arguments = {"--workdir", "work", "--trace", "trace.csv"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Outcome outcome = Run(arguments);
+    const std::string what = c.arguments.front();
+    EXPECT_EQ(outcome.status, 2) << what;
+    EXPECT_NE(outcome.err.find(c.named), std::string::npos) << what << "\nstderr: " << outcome.err;
+    EXPECT_EQ(outcome.out, "") << what;
+    // Nothing ran: no trace, no video.dat.
+    EXPECT_FALSE(fs::exists(folder_ / "trace.csv")) << what;
+    EXPECT_TRUE(fs::is_empty(folder_ / "work")) << what;
+  }
+}
+
+TEST_F(HeadlessCli, HelpPrintsUsageAndExits0) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
+                                                    {"--keys", "E", "--help"},
+                                                    {"--help", "--frames", "x"}}) {
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, 0) << arguments.size();
+    EXPECT_TRUE(outcome.out.starts_with("Usage: ondrevi2-headless")) << outcome.out;
+    for (const char* option : {"--adapter", "--keys", "--frames", "--screenshot", "--text",
+                               "--trace", "--workdir", "{idle N}"}) {
+      EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(outcome.err, "");
+  }
+}
+
+TEST_F(HeadlessCli, TraceThatCannotBeWrittenExits1NamingTheFile) {
+  const Outcome outcome = Run({"--workdir", "work", "--trace", "missing/trace.csv", "--keys", "E"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("missing/trace.csv"), std::string::npos) << outcome.err;
+  EXPECT_TRUE(fs::is_empty(folder_ / "work"));
+}
+
+}  // namespace
