@@ -1,7 +1,7 @@
 // Cost of the model: the checked rates and step of the program beside a bare float step of the
 // same equations (no checks, no stores through the checked path, sinf/cosf), and the checked step
 // with its sines taken in long double (sinl/cosl) instead of double, to weigh that choice.
-// Ratios come from one run: ./ondrevi2_bench --benchmark_filter=Model
+// Ratios come from one run, e.g. taskset -c 7 ./ondrevi2_bench --benchmark_filter=Model
 #include <benchmark/benchmark.h>
 
 #include <cmath>
