@@ -549,7 +549,8 @@ TEST_F(ModelTest, WrapAngleAgreesWithTheLoopForOtherTurnLengths) {
 // modulo twoPi, which is a single in [0, twoPi).
 TEST_F(ModelTest, WrapAngleOfHugeAnglesEndsWithTheRemainder) {
   const float twoPi = state.twoPi;
-  const float values[] = {0x1p27f + 16, 0x1p28f, 1e20f, 0x1.fffffep127f};
+  // twoPi * 2^25 is a whole number of turns: its remainder is 0 for either sign.
+  const float values[] = {0x1p27f + 16, 0x1p28f, std::ldexp(twoPi, 25), 1e20f, 0x1.fffffep127f};
   for (const float v : values) {
     SCOPED_TRACE(testing::Message() << std::hexfloat << v);
     const float r = static_cast<float>(std::fmod(static_cast<long double>(v), twoPi));

@@ -35,7 +35,7 @@ PixelRect Viewport() {
 // Rounds a pixel offset; a coordinate that is not finite cannot be drawn and overflows.
 long double WholePixels(long double offset) {
   if (!std::isfinite(offset)) RaiseError(kOverflow);
-  return std::nearbyintl(offset);
+  return std::rintl(offset);
 }
 
 long double MapX(float x) {

@@ -63,8 +63,8 @@ bool CutToFarBox(long double& x1, long double& y1, long double& x2, long double&
   auto place = [&](const Cut& cut, long double& x, long double& y) {
     x = cut.axis == 0 ? cut.edge : (1 - cut.s) * startX + cut.s * endX;
     y = cut.axis == 1 ? cut.edge : (1 - cut.s) * startY + cut.s * endY;
-    x = std::clamp(std::nearbyintl(x), -kFarLimit, kFarLimit);
-    y = std::clamp(std::nearbyintl(y), -kFarLimit, kFarLimit);
+    x = std::clamp(std::rintl(x), -kFarLimit, kFarLimit);
+    y = std::clamp(std::rintl(y), -kFarLimit, kFarLimit);
   };
   place(first, x1, y1);
   place(last, x2, y2);
@@ -175,18 +175,18 @@ void RasterEllipse(long double cx, long double cy, long double rx, long double r
     for (int x = first; x <= last; ++x) {
       const long double dx = std::fabs(x - cx);
       const long double dy =
-          std::nearbyintl(ry * std::sqrt(std::max(0.0L, (rx - dx) * (rx + dx))) / rx);
+          std::rintl(ry * std::sqrt(std::max(0.0L, (rx - dx) * (rx + dx))) / rx);
       visitRow(x, cy - dy);
       visitRow(x, cy + dy);
     }
   }
   // Rows: the nearest column left and right of the centre.
-  const long double ryWhole = std::nearbyintl(ry);
+  const long double ryWhole = std::rintl(ry);
   if (ClampedRange(cy - ryWhole, cy + ryWhole, clip.top, clip.bottom, first, last)) {
     for (int y = first; y <= last; ++y) {
       const long double dy = std::fabs(y - cy);
       const long double dx =
-          std::nearbyintl(rx * std::sqrt(std::max(0.0L, (ry - dy) * (ry + dy))) / ry);
+          std::rintl(rx * std::sqrt(std::max(0.0L, (ry - dy) * (ry + dy))) / ry);
       visitColumn(cx - dx, y);
       visitColumn(cx + dx, y);
     }

@@ -85,6 +85,7 @@ bool ReduceMagnitude(float& a, float twoPi) {
     // Every further value y with y - twoPi >= floor is reduced by `decrement`, exactly.
     const long double room = static_cast<long double>(a) - twoPi - floor;
     if (room < 0) continue;
+    // Both are whole multiples of the ulp, so rounding the quotient cannot cross an integer.
     const long double jumps = std::floor(room / decrement) + 1;
     a = static_cast<float>(a - jumps * decrement);
     passesInBinade = 0;
@@ -154,11 +155,12 @@ void IntegrateStep(PendulumState& pendulum) {
 // as it stays below -twoPi (rounding to nearest is symmetric), and from (-twoPi, 0) one more
 // addition lands in [0, twoPi].
 //
-// Where the loop never ends (from about 2^27 up, twoPi is less than half an ulp, so a pass leaves
-// the angle as it is) the result is the exact angle modulo twoPi, in [0, twoPi): the point on the
-// circle the angle stands for. Infinities cannot reach here (every stored value is checked
-// first) and have no such point; they give 0. A NaN, which cannot reach here either, passes
-// through unchanged, as through the loop. Nothing in here raises.
+// Where the loop never ends (above 2^27 in magnitude twoPi is less than half an ulp, so a pass
+// leaves the angle as it is; 2^27 itself still gets down, the ulp below it being 8) the result is
+// the exact angle modulo twoPi, in [0, twoPi): the point on the circle the angle stands for.
+// Infinities cannot reach here (every stored value is checked first) and have no such point; they
+// give 0. A NaN, which cannot reach here either, passes through unchanged, as through the loop.
+// Nothing in here raises.
 float WrapAngle(float angle) {
   return platform::RunAsSetupTools([angle]() -> float {
     const float twoPi = state.twoPi;
