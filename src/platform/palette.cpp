@@ -1,18 +1,21 @@
-// The standard 16 colours: bit 0 blue, bit 1 green, bit 2 red at level AA, bit 3 adds 55 to all
-// three; colour 6 is brown (AA5500), not dark yellow.
 #include "platform/palette.h"
 
-namespace platform {
+#include <array>
 
-std::uint32_t PaletteRgb(const ScreenState& screenState, std::uint8_t index) {
-  if (screenState.colours == 2) return index == 0 ? 0x000000u : 0xFFFFFFu;
-  if (index > 15) index = 15;
-  const std::uint32_t bright = (index & 8) != 0 ? 0x55u : 0u;
-  const std::uint32_t red = ((index & 4) != 0 ? 0xAAu : 0u) + bright;
-  std::uint32_t green = ((index & 2) != 0 ? 0xAAu : 0u) + bright;
-  const std::uint32_t blue = ((index & 1) != 0 ? 0xAAu : 0u) + bright;
-  if (index == 6) green = 0x55u;
-  return (red << 16) | (green << 8) | blue;
+namespace platform {
+namespace {
+
+// Levels 00, 55, AA and FF; colour 6 is brown (AA5500), not dark yellow.
+constexpr std::array<std::uint32_t, 16> kStandardColours = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+}  // namespace
+
+std::uint32_t PaletteRgb(int colours, std::uint8_t index) {
+  if (colours == 2) return index == 0 ? kStandardColours[0] : kStandardColours[15];
+  return kStandardColours[index < 16 ? index : 15];
 }
 
 }  // namespace platform

@@ -7,8 +7,12 @@
 
 namespace platform {
 
-// 0xRRGGBB of palette number `index` on `screenState`: the standard 16 colours (numbers above 15
-// show as 15); on two-colour screens 0 is black and any other number white.
-std::uint32_t PaletteRgb(const ScreenState& screenState, std::uint8_t index);
+// 0xRRGGBB of palette number `index` on a screen of `colours` colours: with 16, the standard
+// colours (numbers above 15 show as 15); with 2, 0 is black and any other number white.
+std::uint32_t PaletteRgb(int colours, std::uint8_t index);
+
+inline std::uint32_t PaletteRgb(const ScreenState& screenState, std::uint8_t index) {
+  return PaletteRgb(screenState.colours, index);
+}
 
 }  // namespace platform
