@@ -11,3 +11,11 @@ if(ONDREVI2_SANITIZE)
   # ours; everything else the sanitizers check stays on.
   set_tests_properties(window.sdl_backend PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
 endif()
+
+add_test(NAME window.program
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/window/program_window_test.sh
+          $<TARGET_FILE:ondrevi2> $<TARGET_FILE:ondrevi2-headless>)
+set_tests_properties(window.program PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+if(ONDREVI2_SANITIZE)
+  set_tests_properties(window.program PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+endif()

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The program itself in a window under Xvfb: a first run in an empty folder taken through the
+# adapter dialog and the calibration with keys sent by xdotool, the main screen shown, "E"
+# ending with status 0 and video.dat written; then a second run that reads the file.
+# The window's pixels are compared with what the headless program shows at the same point,
+# shrunk from the window's exact double size.
+#   program_window_test.sh ONDREVI2 ONDREVI2_HEADLESS
+# Exits 77 (skip) only when xvfb-run, xdotool or ImageMagick is missing.
+set -uo pipefail
+
+if [ "${1:-}" != --inside ]; then
+  for tool in xvfb-run xdotool /usr/bin/import /usr/bin/compare; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  # 90 % of 1600 x 1200 takes a window of twice 640 x 480.
+  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$(realpath "$1")" \
+    "$(realpath "$2")" "$work"
+  status=$?
+  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
+  exit $status
+fi
+
+program=$2
+headless=$3
+work=$4
+failures=0
+pid=
+wid=
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Starts the program in folder $1 and finds its window.
+start_program() {
+  (cd "$1" && exec "$program") >"$work/out" 2>"$work/err" &
+  pid=$!
+  wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
+  [ -n "$wid" ] || { fail "no window named Ondrevi2: $(cat "$work/err")"; return 1; }
+}
+
+# The headless program's screen after keys $2 in a copy of folder $1, as expected.png.
+expected_screen() {
+  local folder=$work/headless
+  rm -rf "$folder" && mkdir -p "$folder" && cp -r "$1/." "$folder/"
+  "$headless" --workdir "$folder" --keys "$2" ${3:+--frames "$3"} \
+    --screenshot "$work/expected.png" 2>/dev/null
+}
+
+# Compares region $1 (WxH+X+Y of the 640 x 480 screen) of the window with expected.png; a few
+# tries, since the window may still be drawing.
+check_region() {
+  local try differing
+  for try in 1 2 3 4 5 6 7 8; do
+    sleep 0.4
+    /usr/bin/import -window "$wid" -depth 8 "png:$work/shot.png" 2>/dev/null || continue
+    /usr/bin/convert "$work/shot.png" -sample 50% -crop "$1" +repage "$work/shot-region.png"
+    /usr/bin/convert "$work/expected.png" -crop "$1" +repage "$work/expected-region.png"
+    differing=$(/usr/bin/compare -metric AE "$work/shot-region.png" "$work/expected-region.png" \
+      null: 2>&1)
+    [ "$differing" = 0 ] && { echo "$2: the window shows it"; return 0; }
+  done
+  fail "$2: $differing pixels differ in $1"
+}
+
+send() { xdotool key --window "$wid" --delay 60 "$@"; }
+
+# Waits up to 10 s for the program to end; its status must be 0.
+expect_end() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    fail "$1: the program did not end"
+  fi
+  wait "$pid"
+  local code=$?
+  [ $code -eq 0 ] || fail "$1: status $code: $(cat "$work/err")"
+}
+
+first=$work/first
+mkdir -p "$first"
+if start_program "$first"; then
+  expected_screen "$first" ""
+  check_region 640x480+0+0 "the VGA dialog"
+  send Return
+  expected_screen "$first" "{enter}"
+  check_region 640x480+0+0 "the calibration ring"
+  send Return
+  # The text rows 1 to 3 and the bottom row stand still while the pendulums move.
+  expected_screen "$first" "{enter}{enter}" 5
+  check_region 640x48+0+0 "the main screen's top rows"
+  check_region 640x16+0+464 "the main screen's help prompt"
+  xdotool type --window "$wid" --delay 60 E
+  expect_end "E on the main screen"
+  written=$(od -An -c "$first/video.dat" | tr -s ' ')
+  expected_bytes=$(printf ' 3             2.7 \r\n' | od -An -c | tr -s ' ')
+  [ "$written" = "$expected_bytes" ] || fail "video.dat holds '$written'"
+fi
+
+if [ -f "$first/video.dat" ] && start_program "$first"; then
+  before=$(stat -c %Y.%s "$first/video.dat")
+  expected_screen "$first" "" 5
+  check_region 640x48+0+0 "a run that read video.dat"
+  xdotool type --window "$wid" --delay 60 e
+  expect_end "e on the main screen"
+  [ "$(stat -c %Y.%s "$first/video.dat")" = "$before" ] || fail "the second run rewrote video.dat"
+fi
+
+exit $((failures > 0))
