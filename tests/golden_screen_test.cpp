@@ -45,11 +45,11 @@ TEST_P(GoldenScreen, MatchesTheKeptPicture) {
   EXPECT_EQ(differing, 0) << "pixels differ from " << golden;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, GoldenScreen,
-    ::testing::Values(
-        GoldenCase{"Vga", testing_support::Adapter::Vga, "3,2.7", "main_screen_mode12.png"},
-        GoldenCase{"Cga", testing_support::Adapter::Cga, "1,2.7", "main_screen_mode2.png"}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Modes, GoldenScreen,
+                         ::testing::Values(GoldenCase{"Vga", testing_support::Adapter::Vga, "3,2.7",
+                                                      "main_screen_mode12.png"},
+                                           GoldenCase{"Cga", testing_support::Adapter::Cga, "1,2.7",
+                                                      "main_screen_mode2.png"}),
+                         testing_support::CaseName());
 
 }  // namespace
