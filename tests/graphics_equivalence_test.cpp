@@ -77,6 +77,9 @@ std::string Describe(const Call& call) {
 struct Frame {
   double left, right, bottom, top;  // left < right, bottom < top
   double pixelsPerUnit;             // horizontally
+  double pixelsPerUnitDown;         // vertically
+  bool window;
+  int columns, rows;  // of the viewport
 };
 
 float Special(Random& random) {
@@ -167,7 +170,33 @@ Call MakeLine(Random& random, const Frame& f) {
 Call MakeCircle(Random& random, const Frame& f) {
   Call call{Kind::kCircle, 0, 0, 0, 0, Colour(random)};
   const double perPixel = 1 / f.pixelsPerUnit;
-  const int pick = random.Below(10);
+  const int pick = random.Below(12);
+  if (pick >= 10) {
+    // An outline whose box ends just inside or just outside an edge of the viewport.
+    const int rx = 1 + random.Below(40);
+    const auto ry = static_cast<int>(std::nearbyint(rx * screen.circleAspect256 / 256.0));
+    const int slack = random.Below(5) - 2;
+    double column = std::round(random.Uniform(0, f.columns - 1));
+    double row = std::round(random.Uniform(0, f.rows - 1));
+    switch (random.Below(4)) {
+      case 0:
+        column = rx + slack;
+        break;
+      case 1:
+        column = f.columns - 1 - rx - slack;
+        break;
+      case 2:
+        row = ry + slack;
+        break;
+      default:
+        row = f.rows - 1 - ry - slack;
+        break;
+    }
+    call.a = static_cast<float>(f.window ? f.left + column * perPixel : column);
+    call.b = static_cast<float>(f.window ? f.top - row / f.pixelsPerUnitDown : row);
+    call.c = static_cast<float>(rx * perPixel);
+    return call;
+  }
   if (pick < 2) {
     // A far centre with an arc that may reach the screen.
     const double distance = std::ldexp(random.Uniform(1, 2), 8 + random.Below(20));
@@ -300,7 +329,7 @@ Frame Prepare(Random& random, int mode, const Setting& setting, int index) {
     setViewport();
     const double wide = std::abs(right - left) + 1;
     const double high = std::abs(bottom - top) + 1;
-    return {0, wide, 0, high, 1};
+    return {0, wide, 0, high, 1, 1, false, static_cast<int>(wide), static_cast<int>(high)};
   }
   float x1, y1, x2, y2;
   switch (index % 4) {
@@ -327,8 +356,19 @@ Frame Prepare(Random& random, int mode, const Setting& setting, int index) {
   if (setting.windowFirst) setViewport();
   const double xLow = std::min(x1, x2);
   const double xHigh = std::max(x1, x2);
-  return {xLow, xHigh, std::min(y1, y2), std::max(y1, y2),
-          std::max(pixelsWide, 1.0) / (xHigh - xLow)};
+  const double yLow = std::min(y1, y2);
+  const double yHigh = std::max(y1, y2);
+  const int columns = std::abs(right - left) + 1;
+  const int rows = std::abs(bottom - top) + 1;
+  return {xLow,
+          xHigh,
+          yLow,
+          yHigh,
+          std::max(pixelsWide, 1.0) / (xHigh - xLow),
+          std::max(rows - 1, 1) / (yHigh - yLow),
+          true,
+          columns,
+          rows};
 }
 
 struct Block {
