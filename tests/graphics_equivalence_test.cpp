@@ -25,6 +25,7 @@
 
 #include "platform/errors.h"
 #include "platform/graphics.h"
+#include "platform/raster.h"
 #include "platform/screen.h"
 
 namespace {
@@ -438,6 +439,41 @@ TEST_F(GraphicsEquivalenceTest, EveryPrimitiveDrawsTheRecordedPixels) {
     ++index;
   }
   EXPECT_EQ(index, blocks.size());
+}
+
+// Small outlines step through their offsets in integers; that must round exactly as long
+// double does, for every radius the short cut takes and every aspect a screen mode has, also
+// when the steps start part way (a clipped outline).
+TEST(EllipseOffsetTest, IntegerOffsetsOfSmallEllipsesEqualTheLongDoubleOnes) {
+  int mismatches = 0;
+  std::string firstMismatches;
+  for (const int mode : {2, 9, 12, 3}) {
+    const int aspect = platform::FindMode(mode)->circleAspect256;
+    for (int rx = 1; rx <= platform::kSmallEllipseRadius; ++rx) {
+      const long double rxLong = rx;
+      const long double ry = rxLong * aspect / 256;
+      const auto ryWhole = static_cast<int>(std::rintl(ry));
+      for (const bool rows : {false, true}) {
+        const int last = rows ? ryWhole : rx;
+        for (const int first : {0, last / 3, last}) {
+          int expectedD = first;
+          platform::ForSmallEllipseOffsets(rx, aspect, rows, first, last, [&](int d, int offset) {
+            const long double exact = rows ? platform::EllipseColumnOffset(rxLong, ry, d)
+                                           : platform::EllipseRowOffset(rxLong, ry, d);
+            if (d == expectedD++ && exact == offset) return;
+            if (++mismatches <= 5) {
+              firstMismatches += std::string("\n  ") + (rows ? "row" : "column") + " rx " +
+                                 std::to_string(rx) + " aspect " + std::to_string(aspect) +
+                                 " from " + std::to_string(first) + " at " + std::to_string(d) +
+                                 ": " + std::to_string(offset);
+            }
+          });
+          if (expectedD != last + 1) ++mismatches;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << firstMismatches;
 }
 
 }  // namespace

@@ -32,42 +32,47 @@ PixelRect Viewport() {
   return {screen.viewLeft, screen.viewTop, screen.viewRight, screen.viewBottom};
 }
 
+// The mapping is inline, as is FillClipped: passing long doubles through memory costs more
+// than the arithmetic.
+
 // Rounds a pixel offset; a coordinate that is not finite cannot be drawn and overflows.
-long double WholePixels(long double offset) {
+inline long double WholePixels(long double offset) {
   if (!std::isfinite(offset)) RaiseError(kOverflow);
   return std::rintl(offset);
 }
 
-long double MapX(float x) {
+inline long double MapX(float x) {
   if (!screen.windowSet) return screen.viewLeft + WholePixels(x);
   const long double span = screen.viewRight - screen.viewLeft;  // w - 1
   return screen.viewLeft + WholePixels((static_cast<long double>(x) - screen.xMin) * span /
                                        (static_cast<long double>(screen.xMax) - screen.xMin));
 }
 
-long double MapY(float y) {
+inline long double MapY(float y) {
   if (!screen.windowSet) return screen.viewTop + WholePixels(y);
   const long double span = screen.viewBottom - screen.viewTop;  // h - 1
   return screen.viewTop + WholePixels((static_cast<long double>(screen.yMax) - y) * span /
                                       (static_cast<long double>(screen.yMax) - screen.yMin));
 }
 
-void PutPixel(int x, int y, std::uint8_t colour) {
-  screen.pixels[static_cast<std::size_t>(y) * screen.width + x] = colour;
+PixelTarget Target(std::uint8_t colour) {
+  return {screen.pixels.data(), screen.width, colour};
 }
 
 // Fills the part of the rectangle (edges included, left <= right, top <= bottom) that lies
 // in the viewport.
-void FillClipped(long double left, long double top, long double right, long double bottom,
-                 std::uint8_t colour) {
+inline void FillClipped(long double left, long double top, long double right, long double bottom,
+                        std::uint8_t colour) {
   const long double fromX = std::max<long double>(left, screen.viewLeft);
   const long double toX = std::min<long double>(right, screen.viewRight);
   const long double fromY = std::max<long double>(top, screen.viewTop);
   const long double toY = std::min<long double>(bottom, screen.viewBottom);
   if (fromX > toX || fromY > toY) return;
-  for (int y = static_cast<int>(fromY); y <= static_cast<int>(toY); ++y) {
-    const auto row = screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.width;
-    std::fill(row + static_cast<int>(fromX), row + static_cast<int>(toX) + 1, colour);
+  const std::int64_t first = WholeToInteger(fromX);
+  const std::int64_t last = WholeToInteger(toX);
+  for (std::int64_t y = WholeToInteger(fromY); y <= WholeToInteger(toY); ++y) {
+    const auto row = screen.pixels.begin() + y * screen.width;
+    std::fill(row + first, row + last + 1, colour);
   }
 }
 
@@ -133,8 +138,7 @@ void ClearScreen() {
 void DrawLine(float x1, float y1, float x2, float y2, std::optional<int> colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
-  RasterLine(MapX(x1), MapY(y1), MapX(x2), MapY(y2), Viewport(),
-             [number](int x, int y) { PutPixel(x, y, number); });
+  RasterLine(MapX(x1), MapY(y1), MapX(x2), MapY(y2), Viewport(), Target(number));
   ++screen.generation;
 }
 
@@ -175,9 +179,7 @@ void DrawCircle(float x, float y, float radius, std::optional<int> colour) {
                              (static_cast<long double>(screen.xMax) - screen.xMin)
                        : static_cast<long double>(radius);
   const long double rx = WholePixels(scaled);
-  const long double ry = rx * screen.circleAspect256 / 256;
-  RasterEllipse(MapX(x), MapY(y), rx, ry, Viewport(),
-                [number](int px, int py) { PutPixel(px, py, number); });
+  RasterEllipse(MapX(x), MapY(y), rx, screen.circleAspect256, Viewport(), Target(number));
   ++screen.generation;
 }
 

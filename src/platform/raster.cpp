@@ -2,10 +2,23 @@
 // the first end along the minor axis (run = major extent, rise = minor extent). That offset
 // never decreases with t, so the steps whose pixel lies in the clip rectangle form one range,
 // found directly by two divisions; only that range is walked, with the usual Bresenham
-// remainder. Intermediates reach about 2^84 for ends near the 2^40 limit, hence 128 bits.
+// remainder. Intermediates reach about 2^84 for ends near the 2^40 limit, hence 128 bits;
+// ends within 2^30 keep them below 2^63, and the same steps run in 64 bits.
 //
 // Ellipses: the column and row passes each walk only the clip rectangle's columns and rows
 // that the ellipse spans, so a huge ellipse around a far centre costs no more than a small one.
+//
+// Small ellipses step through their offsets in integers (raster.h), which gives the exact
+// rounding of the exact offset. The long double offsets round to the same: for whole
+// rx <= 4096 and ry = rx a / 256 (1 <= a <= 256) every difference and product in them is a
+// multiple of 2^-16 below 2^26, exact, and the exact offsets are v = a sqrt(N) / 256 in the
+// columns (N = rx^2 - dx^2) and w = sqrt(P) / a in the rows (P = (rx a)^2 - (256 dy)^2).
+// Where v is a half-integer the root is whole and every step is exact: the same tie, rounded
+// to even; w is never one (2 sqrt(P) = a (2k + 1) has no solution). Elsewhere v^2 - (k + 1/2)^2
+// is a nonzero multiple of 2^-16 (w^2 - (k + 1/2)^2 one of 1 / (4 a^2) >= 2^-18), so with
+// v, w <= rx each lies more than 2^-32 from every half-integer, while the three roundings in
+// long double move it by less than 2^-50. A test compares every offset of all four screen
+// aspects.
 #include "platform/raster.h"
 
 #include <algorithm>
@@ -17,17 +30,6 @@ namespace platform {
 namespace {
 
 __extension__ typedef __int128 Int128;
-
-constexpr long double kFarLimit = 1099511627776.0L;  // 2^40
-
-bool WithinFarLimit(long double v) {
-  return v >= -kFarLimit && v <= kFarLimit;
-}
-
-// Smallest integer >= n / d for d > 0.
-Int128 CeilDiv(Int128 n, Int128 d) {
-  return n / d + (n % d > 0 ? 1 : 0);
-}
 
 // Cuts the segment to the box [-2^40, 2^40]^2 (Liang-Barsky) and rounds the cut ends to whole
 // pixels. False when the segment misses the box, which holds the whole screen. A cut end lies
@@ -52,8 +54,10 @@ bool CutToFarBox(long double& x1, long double& y1, long double& x2, long double&
     if (p > 0 && s < last.s) last = {s, axis, edge};
     return first.s <= last.s;
   };
-  if (!keep(-dx, x1 + kFarLimit, 0, -kFarLimit) || !keep(dx, kFarLimit - x1, 0, kFarLimit) ||
-      !keep(-dy, y1 + kFarLimit, 1, -kFarLimit) || !keep(dy, kFarLimit - y1, 1, kFarLimit)) {
+  if (!keep(-dx, x1 + kFarLineLimit, 0, -kFarLineLimit) ||
+      !keep(dx, kFarLineLimit - x1, 0, kFarLineLimit) ||
+      !keep(-dy, y1 + kFarLineLimit, 1, -kFarLineLimit) ||
+      !keep(dy, kFarLineLimit - y1, 1, kFarLineLimit)) {
     return false;
   }
   const long double startX = x1;
@@ -63,16 +67,32 @@ bool CutToFarBox(long double& x1, long double& y1, long double& x2, long double&
   auto place = [&](const Cut& cut, long double& x, long double& y) {
     x = cut.axis == 0 ? cut.edge : (1 - cut.s) * startX + cut.s * endX;
     y = cut.axis == 1 ? cut.edge : (1 - cut.s) * startY + cut.s * endY;
-    x = std::clamp(std::rintl(x), -kFarLimit, kFarLimit);
-    y = std::clamp(std::rintl(y), -kFarLimit, kFarLimit);
+    x = std::clamp(std::rintl(x), -kFarLineLimit, kFarLineLimit);
+    y = std::clamp(std::rintl(y), -kFarLineLimit, kFarLineLimit);
   };
   place(first, x1, y1);
   place(last, x2, y2);
   return true;
 }
 
+// Lines with every end within 2^30 of the origin keep every intermediate below 2^63.
+constexpr std::int64_t kNearLimit = std::int64_t{1} << 30;
+
+bool Near(std::int64_t v) {
+  return v > -kNearLimit && v < kNearLimit;
+}
+
+// Smallest integer >= n / d for d > 0.
+template <typename Wide>
+Wide CeilDiv(Wide n, Wide d) {
+  return n / d + (n % d > 0 ? 1 : 0);
+}
+
+// Wide: an integer type that holds 2 * run * (rise + clip extent), as the bounds need.
+// Clip and target come by value: the compiler then knows the pixel writes leave them alone.
+template <typename Wide>
 void RasterWholeLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                     const PixelRect& clip, const PixelVisitor& visit) {
+                     const PixelRect clip, const PixelTarget target) {
   const bool steep = std::llabs(y2 - y1) > std::llabs(x2 - x1);
   // (u, v): major and minor axis; u grows from the first end to the second.
   std::int64_t u1 = steep ? y1 : x1;
@@ -87,17 +107,15 @@ void RasterWholeLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int
   const std::int64_t uHigh = steep ? clip.bottom : clip.right;
   const std::int64_t vLow = steep ? clip.left : clip.top;
   const std::int64_t vHigh = steep ? clip.right : clip.bottom;
-  auto emit = [&](std::int64_t u, std::int64_t v) {
-    if (steep) {
-      visit(static_cast<int>(v), static_cast<int>(u));
-    } else {
-      visit(static_cast<int>(u), static_cast<int>(v));
-    }
+  auto index = [&](std::int64_t u, std::int64_t v) {
+    return steep ? u * target.rowLength + v : v * target.rowLength + u;
   };
 
   const std::int64_t run = u2 - u1;
   if (run == 0) {
-    if (u1 >= uLow && u1 <= uHigh && v1 >= vLow && v1 <= vHigh) emit(u1, v1);
+    if (u1 >= uLow && u1 <= uHigh && v1 >= vLow && v1 <= vHigh) {
+      target.pixels[index(u1, v1)] = target.colour;
+    }
     return;
   }
   const std::int64_t rise = std::llabs(v2 - v1);
@@ -107,28 +125,36 @@ void RasterWholeLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int
   const std::int64_t offsetHigh = sign > 0 ? vHigh - v1 : v1 - vLow;
   if (offsetHigh < 0 || offsetLow > rise) return;
 
-  Int128 tFirst = std::max<std::int64_t>(0, uLow - u1);
-  Int128 tLast = std::min<std::int64_t>(run, uHigh - u1);
-  if (rise > 0) {
-    // offset(t) >= k  <=>  2 t rise >= 2 run k - run;
-    // offset(t) <= k  <=>  2 t rise < 2 run k + run.
-    const Int128 twoRun = Int128{2} * run;
-    const Int128 twoRise = Int128{2} * rise;
-    tFirst = std::max(tFirst, CeilDiv(twoRun * offsetLow - run, twoRise));
-    tLast = std::min(tLast, CeilDiv(twoRun * offsetHigh + run, twoRise) - 1);
-  }  // with rise 0 every offset is 0, which the test above found allowed
+  Wide tFirst = std::max<std::int64_t>(0, uLow - u1);
+  Wide tLast = std::min<std::int64_t>(run, uHigh - u1);
+  // offset(t) >= k  <=>  2 t rise >= 2 run k - run;
+  // offset(t) <= k  <=>  2 t rise < 2 run k + run.
+  // A bound the offsets 0 to rise all meet cannot narrow the steps, and is skipped.
+  const Wide twoRun = Wide{2} * run;
+  const Wide twoRise = Wide{2} * rise;
+  if (offsetLow > 0) tFirst = std::max(tFirst, CeilDiv(twoRun * offsetLow - run, twoRise));
+  if (offsetHigh < rise) tLast = std::min(tLast, CeilDiv(twoRun * offsetHigh + run, twoRise) - 1);
   if (tFirst > tLast) return;
 
-  const std::int64_t twoRun = 2 * run;
-  const Int128 numerator = Int128{2} * tFirst * rise + run;
-  std::int64_t offset = static_cast<std::int64_t>(numerator / twoRun);
-  std::int64_t remainder = static_cast<std::int64_t>(numerator % twoRun);
-  for (auto t = static_cast<std::int64_t>(tFirst); t <= static_cast<std::int64_t>(tLast); ++t) {
-    emit(u1 + t, v1 + sign * offset);
+  std::int64_t offset = 0;
+  std::int64_t remainder = run;
+  if (tFirst > 0) {
+    const Wide numerator = Wide{2} * tFirst * rise + run;
+    offset = static_cast<std::int64_t>(numerator / twoRun);
+    remainder = static_cast<std::int64_t>(numerator % twoRun);
+  }
+  const auto first = static_cast<std::int64_t>(tFirst);
+  const auto last = static_cast<std::int64_t>(tLast);
+  const std::int64_t uStep = index(1, 0) - index(0, 0);
+  const std::int64_t vStep = sign * (index(0, 1) - index(0, 0));
+  std::int64_t at = index(u1 + first, v1 + sign * offset);
+  for (std::int64_t t = first; t <= last; ++t) {
+    target.pixels[at] = target.colour;
+    at += uStep;
     remainder += 2 * rise;
-    if (remainder >= twoRun) {
-      remainder -= twoRun;
-      ++offset;
+    if (remainder >= 2 * run) {
+      remainder -= 2 * run;
+      at += vStep;
     }
   }
 }
@@ -144,25 +170,89 @@ bool ClampedRange(long double low, long double high, int limitLow, int limitHigh
   return true;
 }
 
-}  // namespace
+// A range of d from 0 to reach that holds every d for which centre - d or centre + d lies in
+// [low, high], and little else.
+struct MirroredSteps {
+  int first;
+  int last;
+};
 
-void RasterLine(long double x1, long double y1, long double x2, long double y2,
-                const PixelRect& clip, const PixelVisitor& visit) {
-  if (!(WithinFarLimit(x1) && WithinFarLimit(y1) && WithinFarLimit(x2) && WithinFarLimit(y2)) &&
-      !CutToFarBox(x1, y1, x2, y2)) {
-    return;
-  }
-  RasterWholeLine(static_cast<std::int64_t>(x1), static_cast<std::int64_t>(y1),
-                  static_cast<std::int64_t>(x2), static_cast<std::int64_t>(y2), clip, visit);
+MirroredSteps StepsInto(int centre, int reach, int low, int high) {
+  return {std::max(0, std::min(low - centre, centre - high)),
+          std::min(reach, std::max(high - centre, centre - low))};
 }
 
-void RasterEllipse(long double cx, long double cy, long double rx, long double ry,
-                   const PixelRect& clip, const PixelVisitor& visit) {
+// Each offset taken once for its four mirror images. kInside: the outline's box
+// [cx - rx, cx + rx] x [cy - ryWhole, cy + ryWhole], which holds every offset, lies in the clip
+// rectangle. Clip and target come by value: the compiler then knows the pixel writes leave
+// them alone.
+template <bool kInside>
+void RasterMirroredEllipse(int cx, int cy, int rx, int aspect256, int ryWhole, const PixelRect clip,
+                           const PixelTarget target) {
+  auto putFour = [&](int dx, int dy) {
+    for (const int x : {cx - dx, cx + dx}) {
+      for (const int y : {cy - dy, cy + dy}) {
+        if (kInside || (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom)) {
+          target.pixels[static_cast<std::ptrdiff_t>(y) * target.rowLength + x] = target.colour;
+        }
+      }
+    }
+  };
+  const MirroredSteps columns = StepsInto(cx, rx, clip.left, clip.right);
+  ForSmallEllipseOffsets(rx, aspect256, false, columns.first, columns.last, putFour);
+  const MirroredSteps rows = StepsInto(cy, ryWhole, clip.top, clip.bottom);
+  ForSmallEllipseOffsets(rx, aspect256, true, rows.first, rows.last,
+                         [&](int dy, int dx) { putFour(dx, dy); });
+}
+
+}  // namespace
+
+void RasterNearLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                    const PixelRect& clip, const PixelTarget& target) {
+  if (Near(x1) && Near(y1) && Near(x2) && Near(y2)) {
+    RasterWholeLine<std::int64_t>(x1, y1, x2, y2, clip, target);
+  } else {
+    RasterWholeLine<Int128>(x1, y1, x2, y2, clip, target);
+  }
+}
+
+void RasterFarLine(long double x1, long double y1, long double x2, long double y2,
+                   const PixelRect& clip, const PixelTarget& target) {
+  if (CutToFarBox(x1, y1, x2, y2)) {
+    RasterNearLine(WholeToInteger(x1), WholeToInteger(y1), WholeToInteger(x2), WholeToInteger(y2),
+                   clip, target);
+  }
+}
+
+void RasterSmallEllipse(int cx, int cy, int rx, int aspect256, const PixelRect& clip,
+                        const PixelTarget& target) {
+  if (rx == 0) {
+    if (cx >= clip.left && cx <= clip.right && cy >= clip.top && cy <= clip.bottom) {
+      target.pixels[static_cast<std::ptrdiff_t>(cy) * target.rowLength + cx] = target.colour;
+    }
+    return;
+  }
+  // ry is exact in double, so this is its rounding in long double too.
+  const auto ryWhole = static_cast<int>(std::rint(rx * aspect256 / 256.0));
+  if (cx - rx >= clip.left && cx + rx <= clip.right && cy - ryWhole >= clip.top &&
+      cy + ryWhole <= clip.bottom) {
+    RasterMirroredEllipse<true>(cx, cy, rx, aspect256, ryWhole, clip, target);
+  } else {
+    RasterMirroredEllipse<false>(cx, cy, rx, aspect256, ryWhole, clip, target);
+  }
+}
+
+void RasterAnyEllipse(long double cx, long double cy, long double rx, int aspect256,
+                      const PixelRect& clip, const PixelTarget& target) {
+  const long double ry = rx * aspect256 / 256;
+  auto put = [&](int x, int y) {
+    target.pixels[static_cast<std::ptrdiff_t>(y) * target.rowLength + x] = target.colour;
+  };
   auto visitRow = [&](int x, long double y) {
-    if (y >= clip.top && y <= clip.bottom) visit(x, static_cast<int>(y));
+    if (y >= clip.top && y <= clip.bottom) put(x, static_cast<int>(y));
   };
   auto visitColumn = [&](long double x, int y) {
-    if (x >= clip.left && x <= clip.right) visit(static_cast<int>(x), y);
+    if (x >= clip.left && x <= clip.right) put(static_cast<int>(x), y);
   };
   int first = 0;
   int last = 0;
@@ -173,8 +263,7 @@ void RasterEllipse(long double cx, long double cy, long double rx, long double r
   // Columns: the nearest row above and below the centre.
   if (ClampedRange(cx - rx, cx + rx, clip.left, clip.right, first, last)) {
     for (int x = first; x <= last; ++x) {
-      const long double dx = std::fabs(x - cx);
-      const long double dy = std::rintl(ry * std::sqrt(std::max(0.0L, (rx - dx) * (rx + dx))) / rx);
+      const long double dy = EllipseRowOffset(rx, ry, std::fabs(x - cx));
       visitRow(x, cy - dy);
       visitRow(x, cy + dy);
     }
@@ -183,12 +272,19 @@ void RasterEllipse(long double cx, long double cy, long double rx, long double r
   const long double ryWhole = std::rintl(ry);
   if (ClampedRange(cy - ryWhole, cy + ryWhole, clip.top, clip.bottom, first, last)) {
     for (int y = first; y <= last; ++y) {
-      const long double dy = std::fabs(y - cy);
-      const long double dx = std::rintl(rx * std::sqrt(std::max(0.0L, (ry - dy) * (ry + dy))) / ry);
+      const long double dx = EllipseColumnOffset(rx, ry, std::fabs(y - cy));
       visitColumn(cx - dx, y);
       visitColumn(cx + dx, y);
     }
   }
+}
+
+long double EllipseRowOffset(long double rx, long double ry, long double dx) {
+  return std::rintl(ry * std::sqrt(std::max(0.0L, (rx - dx) * (rx + dx))) / rx);
+}
+
+long double EllipseColumnOffset(long double rx, long double ry, long double dy) {
+  return std::rintl(rx * std::sqrt(std::max(0.0L, (ry - dy) * (ry + dy))) / ry);
 }
 
 }  // namespace platform

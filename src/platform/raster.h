@@ -3,9 +3,15 @@
 // Positions are whole pixel numbers held in long double, so that points far off the screen
 // (a world point mapped from far outside the window) need no integer conversion. The work
 // done is bounded by the size of the clip rectangle, never by the length of the figure.
+//
+// RasterLine and RasterEllipse are inline: they hand the usual figures, near the screen, to
+// integer code at once, without passing long doubles through memory.
 #pragma once
 
-#include <functional>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -17,9 +23,35 @@ struct PixelRect {
   int bottom = -1;
 };
 
-using PixelVisitor = std::function<void(int x, int y)>;
+// Where the pixels go: one byte a pixel, row y starting at pixels + y * rowLength. The clip
+// rectangle passed with it must lie within the picture.
+struct PixelTarget {
+  std::uint8_t* pixels = nullptr;
+  std::ptrdiff_t rowLength = 0;
+  std::uint8_t colour = 0;
+};
 
-// Visits the pixels of the line between two whole-pixel positions that lie in `clip`.
+// A whole number within 2^53 of zero as an integer. The plain conversion from long double
+// switches the x87 rounding mode twice, which costs more than the drawing of a few pixels.
+inline std::int64_t WholeToInteger(long double whole) {
+  return static_cast<std::int64_t>(static_cast<double>(whole));
+}
+
+// The parts the two below choose from: lines with every end within 2^40 of the origin and
+// any lines; ellipses with a centre within 2^30 and rx <= kSmallEllipseRadius, and any.
+inline constexpr long double kFarLineLimit = 1099511627776.0L;     // 2^40
+inline constexpr long double kSmallEllipseCentre = 1073741824.0L;  // 2^30
+inline constexpr int kSmallEllipseRadius = 4096;
+void RasterNearLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                    const PixelRect& clip, const PixelTarget& target);
+void RasterFarLine(long double x1, long double y1, long double x2, long double y2,
+                   const PixelRect& clip, const PixelTarget& target);
+void RasterSmallEllipse(int cx, int cy, int rx, int aspect256, const PixelRect& clip,
+                        const PixelTarget& target);
+void RasterAnyEllipse(long double cx, long double cy, long double rx, int aspect256,
+                      const PixelRect& clip, const PixelTarget& target);
+
+// Sets the pixels of the line between two whole-pixel positions that lie in `clip`.
 //
 // The line has one pixel in every column between its ends (in every row when it is steeper
 // than 45 degrees): the pixel nearest the exact line, and where two are equally near, the one
@@ -28,19 +60,70 @@ using PixelVisitor = std::function<void(int x, int y)>;
 // never moves a pixel, the visible pixels being exactly those of the whole line. A line
 // reaching beyond is first cut to that box in long double, its cut ends rounded to whole
 // pixels (a horizontal or vertical line keeps its row or column exactly).
-void RasterLine(long double x1, long double y1, long double x2, long double y2,
-                const PixelRect& clip, const PixelVisitor& visit);
+inline void RasterLine(long double x1, long double y1, long double x2, long double y2,
+                       const PixelRect& clip, const PixelTarget& target) {
+  if (std::fabs(x1) <= kFarLineLimit && std::fabs(y1) <= kFarLineLimit &&
+      std::fabs(x2) <= kFarLineLimit && std::fabs(y2) <= kFarLineLimit) {
+    RasterNearLine(WholeToInteger(x1), WholeToInteger(y1), WholeToInteger(x2), WholeToInteger(y2),
+                   clip, target);
+  } else {
+    RasterFarLine(x1, y1, x2, y2, clip, target);
+  }
+}
 
-// Visits the pixels of the ellipse outline around the whole-pixel centre (cx, cy) that lie in
-// `clip`, with the whole horizontal semi-axis rx >= 0 and the vertical semi-axis ry >= 0.
+// Sets the pixels of the ellipse outline around the whole-pixel centre (cx, cy) that lie in
+// `clip`, with the whole horizontal semi-axis rx >= 0 and the vertical semi-axis
+// ry = rx * aspect256 / 256, 1 <= aspect256 <= 256.
 //
 // The outline is the union of the pixel nearest the exact ellipse in every column it spans
 // (row offset round(ry * sqrt(rx^2 - dx^2) / rx)) and in every row it spans (column offset
 // round(rx * sqrt(ry^2 - dy^2) / ry), rows up to round(ry)), rounded to nearest, ties to even.
 // That set is symmetric about both axes, closed and 8-connected: the rows fill in wherever
 // the columns step by more than one. rx = 0 gives the centre pixel alone; ry < 0.5 gives the
-// horizontal run from cx - rx to cx + rx. A pixel may be visited more than once.
-void RasterEllipse(long double cx, long double cy, long double rx, long double ry,
-                   const PixelRect& clip, const PixelVisitor& visit);
+// horizontal run from cx - rx to cx + rx.
+inline void RasterEllipse(long double cx, long double cy, long double rx, int aspect256,
+                          const PixelRect& clip, const PixelTarget& target) {
+  if (rx <= kSmallEllipseRadius && std::fabs(cx) < kSmallEllipseCentre &&
+      std::fabs(cy) < kSmallEllipseCentre) {
+    RasterSmallEllipse(static_cast<int>(WholeToInteger(cx)), static_cast<int>(WholeToInteger(cy)),
+                       static_cast<int>(WholeToInteger(rx)), aspect256, clip, target);
+  } else {
+    RasterAnyEllipse(cx, cy, rx, aspect256, clip, target);
+  }
+}
+
+// The outline's offsets from its centre as defined above, in long double: the row offset in
+// the column dx away (0 <= dx <= rx) and the column offset in the row dy away
+// (0 <= dy <= round(ry)).
+long double EllipseRowOffset(long double rx, long double ry, long double dx);
+long double EllipseColumnOffset(long double rx, long double ry, long double dy);
+
+// The same offsets for whole 1 <= rx <= kSmallEllipseRadius in integers, equal to the long
+// double ones for every such input (raster.cpp says why): calls visit(d, offset) for
+// d = first, ..., last in turn, with the row offsets of the columns d away (last <= rx), or
+// with `rows` the column offsets of the rows d away (last <= round(ry)).
+//
+// Each offset is round(sqrt(q) / divisor): q = a^2 (rx^2 - d^2) and divisor 256 in the
+// columns, q = (rx a)^2 - (256 d)^2 and divisor a in the rows (a = aspect256). It is at least
+// k - 1/2 exactly when (divisor (2k - 1))^2 <= 4 q. As q shrinks with d, k steps down from
+// above the largest offset; a tie, (divisor (2k - 1))^2 = 4 q, goes to the even one.
+template <typename Visit>
+void ForSmallEllipseOffsets(int rx, int aspect256, bool rows, int first, int last, Visit visit) {
+  const std::int64_t a = aspect256;
+  const std::int64_t r = rx;
+  const std::int64_t divisor = rows ? a : 256;
+  auto threshold = [divisor](std::int64_t k) {
+    return (divisor * (2 * k - 1)) * (divisor * (2 * k - 1));
+  };
+  std::int64_t k = rows ? r + 1 : r * a / 256 + 1;  // above every offset: rx, ry
+  for (std::int64_t d = first; d <= last; ++d) {
+    const std::int64_t q =
+        rows ? std::max<std::int64_t>(0, (r * a) * (r * a) - (256 * d) * (256 * d))
+             : a * a * (r * r - d * d);
+    while (k > 0 && threshold(k) > 4 * q) --k;
+    const bool tie = k > 0 && threshold(k) == 4 * q;
+    visit(static_cast<int>(d), static_cast<int>(tie && k % 2 == 1 ? k - 1 : k));
+  }
+}
 
 }  // namespace platform
