@@ -1,4 +1,6 @@
 // The command keys of the step loop, run through the whole program on scripted keys.
+#include "simulation/command_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 
 #include "platform/errors.h"
 #include "setup/state.h"
-#include "simulation/command_keys.h"
 #include "simulation/state.h"
 #include "support/program_run.h"
 #include "support/screen_reading.h"

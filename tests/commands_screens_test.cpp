@@ -125,16 +125,16 @@ TEST_P(ParameterAnswers, AreTakenOrAskedAgain) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ParameterAnswers,
-    ::testing::Values(AnswerCase{"MassHalf", {"0.5"}, 2, true},
-                      AnswerCase{"MassPointFive", {".5"}, 2, true},
-                      AnswerCase{"MassHalfTwoDecimals", {"0.50"}, 2, true},
-                      AnswerCase{"MassOne", {"1"}, 2, false},
-                      AnswerCase{"LengthZero", {"0"}, 1, false},
-                      AnswerCase{"LengthNegative", {"-2"}, 1, false},
-                      AnswerCase{"LengthZeroThenHuge", {"0", "99999999"}, 1, true}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Answers, ParameterAnswers,
+                         ::testing::Values(AnswerCase{"MassHalf", {"0.5"}, 2, true},
+                                           AnswerCase{"MassPointFive", {".5"}, 2, true},
+                                           AnswerCase{"MassHalfTwoDecimals", {"0.50"}, 2, true},
+                                           AnswerCase{"MassOne", {"1"}, 2, false},
+                                           AnswerCase{"LengthZero", {"0"}, 1, false},
+                                           AnswerCase{"LengthNegative", {"-2"}, 1, false},
+                                           AnswerCase{
+                                               "LengthZeroThenHuge", {"0", "99999999"}, 1, true}),
+                         testing_support::CaseName());
 
 TEST(ParameterScreen, StepSizesOfZeroOrBelowAreAskedAgain) {
   RunProgramWithKeys(Concat({{"", "n"}, Repeat(kEnter, 4), Typed("0"), Typed("-.1")}));
@@ -204,13 +204,13 @@ TEST_P(EnergyField, PrintsThePercentage) {
   EXPECT_EQ(ScreenRow(3).substr(0, expected.size()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, EnergyField,
-    ::testing::Values(EnergyCase{"AtRest", 7, 36.75f, "   0.00"},
-                      EnergyCase{"Lost", 6, 36.75f, " -26.53"},
-                      EnergyCase{"TooLargeForThePicture", 700, 36.75f, "%999900.00"},
-                      EnergyCase{"NoStartEnergy", 0, 0, "    n/a"}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Values, EnergyField,
+                         ::testing::Values(EnergyCase{"AtRest", 7, 36.75f, "   0.00"},
+                                           EnergyCase{"Lost", 6, 36.75f, " -26.53"},
+                                           EnergyCase{"TooLargeForThePicture", 700, 36.75f,
+                                                      "%999900.00"},
+                                           EnergyCase{"NoStartEnergy", 0, 0, "    n/a"}),
+                         testing_support::CaseName());
 
 TEST(EnergyTest, TheKeyRemovesTheLinesAndChangesNothing) {
   RunProgramWithKeys({"", "t"});
@@ -240,7 +240,9 @@ TEST(Recovery, ANonOverflowErrorShowsItsNumber) {
 }
 
 // Six doublings leave a step (1.28) whose second frame grows the rates past the single range.
-std::vector<std::string> BlowUp() { return Concat({Repeat("2", 6), {"", ""}}); }
+std::vector<std::string> BlowUp() {
+  return Concat({Repeat("2", 6), {"", ""}});
+}
 
 TEST(Recovery, DoublingUntilTheRunBlowsUpShowsTheOverflowLineOverTheFrozenScreen) {
   const auto result = RunProgramWithKeys(BlowUp());
@@ -338,16 +340,16 @@ INSTANTIATE_TEST_SUITE_P(Screens, HelpPage,
 TEST(HelpPage, ColoursOnTheSixteenColourScreen) {
   RunProgramWithKeys({"h"});
   using testing_support::CellInk;
-  EXPECT_EQ(CellInk(1, 1), 15);   // credit line in the colour in force
-  EXPECT_EQ(CellInk(2, 1), 2);    // the line on copying
-  EXPECT_EQ(CellInk(4, 1), 15);   // the commands
-  EXPECT_EQ(CellInk(7, 1), 15);   // "N  --" ...
-  EXPECT_EQ(CellInk(7, 36), 2);   // ... "(some fixed on demo)"
-  EXPECT_EQ(CellInk(14, 1), 15);  // "&  --"
-  EXPECT_EQ(CellInk(14, 53), 2);  // "(disabled on demo)"
-  EXPECT_EQ(CellInk(17, 1), 10);  // "VORTELIA"
-  EXPECT_EQ(CellInk(17, 10), 2);  // " includes ..."
-  EXPECT_EQ(CellInk(22, 1), 2);   // the address
+  EXPECT_EQ(CellInk(1, 1), 15);    // credit line in the colour in force
+  EXPECT_EQ(CellInk(2, 1), 2);     // the line on copying
+  EXPECT_EQ(CellInk(4, 1), 15);    // the commands
+  EXPECT_EQ(CellInk(7, 1), 15);    // "N  --" ...
+  EXPECT_EQ(CellInk(7, 36), 2);    // ... "(some fixed on demo)"
+  EXPECT_EQ(CellInk(14, 1), 15);   // "&  --"
+  EXPECT_EQ(CellInk(14, 53), 2);   // "(disabled on demo)"
+  EXPECT_EQ(CellInk(17, 1), 10);   // "VORTELIA"
+  EXPECT_EQ(CellInk(17, 10), 2);   // " includes ..."
+  EXPECT_EQ(CellInk(22, 1), 2);    // the address
   EXPECT_EQ(CellInk(22, 67), 15);  // "(Avail. 10/90)"
   EXPECT_EQ(platform::screen.textColour, 15);
 }

@@ -55,8 +55,7 @@ std::string Trimmed(std::string row) {
 TEST(FirstRun, VgaDialogThenCalibrationWritesTheFile) {
   const auto result = RunProgramWithKeys({kEnter, kEnter, ""}, FirstRun(Adapter::Vga));
   EXPECT_FALSE(result.ended);
-  EXPECT_EQ(FileContents(result.folder / "video.dat"),
-            std::string(" 3             2.7 \r\n"));
+  EXPECT_EQ(FileContents(result.folder / "video.dat"), std::string(" 3             2.7 \r\n"));
   const setup::DisplayMetrics& m = setup::state.displayMetrics;
   EXPECT_EQ(m.adapterCode, 3);
   EXPECT_EQ(m.screenHeight, 480);
@@ -99,11 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"5", kEnter},
                    {"   CGA = 1     EGA = 2     VGA = 3", "", "Press <ENTER> for VGA.",
                     "Graphics adapter = \xB0", ""}},
-        DialogCase{"Ega",
-                   Adapter::Ega,
-                   {},
-                   {"   CGA = 1     EGA = 2", "", "Press <ENTER> for EGA.",
-                    "Graphics adapter = \xB0"}},
+        DialogCase{
+            "Ega",
+            Adapter::Ega,
+            {},
+            {"   CGA = 1     EGA = 2", "", "Press <ENTER> for EGA.", "Graphics adapter = \xB0"}},
         DialogCase{"EgaRefusesThree",
                    Adapter::Ega,
                    {"3", kEnter},
@@ -156,15 +155,30 @@ TEST_P(ChosenAdapter, SetsItsModeAndWritesItsCode) {
 INSTANTIATE_TEST_SUITE_P(
     Adapters, ChosenAdapter,
     ::testing::Values(
-        AdapterCase{"VgaTakesCga", Adapter::Vga, {"1", kEnter, kEnter}, " 1             2.7 \r\n", 2,
-                    200, 6},
-        AdapterCase{"VgaTakesEgaAfterARefusal", Adapter::Vga, {"7", kEnter, "2", kEnter, kEnter},
-                    " 2             2.7 \r\n", 9, 350, 0x10},
-        AdapterCase{"EgaDefault", Adapter::Ega, {kEnter, kEnter}, " 2             2.7 \r\n", 9, 350,
+        AdapterCase{"VgaTakesCga",
+                    Adapter::Vga,
+                    {"1", kEnter, kEnter},
+                    " 1             2.7 \r\n",
+                    2,
+                    200,
+                    6},
+        AdapterCase{"VgaTakesEgaAfterARefusal",
+                    Adapter::Vga,
+                    {"7", kEnter, "2", kEnter, kEnter},
+                    " 2             2.7 \r\n",
+                    9,
+                    350,
                     0x10},
+        AdapterCase{
+            "EgaDefault", Adapter::Ega, {kEnter, kEnter}, " 2             2.7 \r\n", 9, 350, 0x10},
         AdapterCase{"CgaAnyKey", Adapter::Cga, {"x", kEnter}, " 1             2.7 \r\n", 2, 200, 6},
-        AdapterCase{"HerculesYes", Adapter::Hercules, {kEnter, kEnter}, " 4             2.7 \r\n", 3,
-                    348, 6}),
+        AdapterCase{"HerculesYes",
+                    Adapter::Hercules,
+                    {kEnter, kEnter},
+                    " 4             2.7 \r\n",
+                    3,
+                    348,
+                    6}),
     testing_support::CaseName());
 
 TEST(Dialog, HerculesNoEndsTheProgram) {
@@ -183,26 +197,26 @@ class Calibration : public ::testing::TestWithParam<CalibrationCase> {};
 
 TEST_P(Calibration, StoresTheAspect) {
   const CalibrationCase& c = GetParam();
-  const auto result = RunProgramWithKeys(Concat({{kEnter}, c.keys, {kEnter, ""}}),
-                                         FirstRun(Adapter::Vga));
+  const auto result =
+      RunProgramWithKeys(Concat({{kEnter}, c.keys, {kEnter, ""}}), FirstRun(Adapter::Vga));
   const auto file = FileContents(result.folder / "video.dat");
   ASSERT_TRUE(file);
   EXPECT_EQ(file->substr(0, 14), " 3            ");
   EXPECT_EQ(file->substr(14), c.aspectText + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Calibration,
-    ::testing::Values(CalibrationCase{"EnterAtOnce", {}, " 2.7 "},
-                      CalibrationCase{"PlusOnce", {"+"}, " 2.75 "},
-                      CalibrationCase{"PlusTwice", {"+", "+"}, " 2.8 "},
-                      CalibrationCase{"PlusThrice", {"+", "+", "+"}, " 2.85 "},
-                      CalibrationCase{"MinusOnce", {"-"}, " 2.65 "},
-                      CalibrationCase{"OtherKeysChangeNothing",
-                                      {"x", testing_support::Extended(72), "=", Key(27)},
-                                      " 2.7 "},
-                      CalibrationCase{"PlusThenMinus", {"+", "-"}, " 2.7 "}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Keys, Calibration,
+                         ::testing::Values(CalibrationCase{"EnterAtOnce", {}, " 2.7 "},
+                                           CalibrationCase{"PlusOnce", {"+"}, " 2.75 "},
+                                           CalibrationCase{"PlusTwice", {"+", "+"}, " 2.8 "},
+                                           CalibrationCase{"PlusThrice", {"+", "+", "+"}, " 2.85 "},
+                                           CalibrationCase{"MinusOnce", {"-"}, " 2.65 "},
+                                           CalibrationCase{
+                                               "OtherKeysChangeNothing",
+                                               {"x", testing_support::Extended(72), "=", Key(27)},
+                                               " 2.7 "},
+                                           CalibrationCase{"PlusThenMinus", {"+", "-"}, " 2.7 "}),
+                         testing_support::CaseName());
 
 TEST(Calibration, ManyMinusPressesPassThroughTinyValuesToNegativeOnes) {
   float aspect = 2.7f;
@@ -219,7 +233,8 @@ TEST(Calibration, ManyMinusPressesPassThroughTinyValuesToNegativeOnes) {
 
 TEST(Calibration, ShowsItsTwoLinesAndTheRing) {
   RunProgramWithKeys({kEnter}, FirstRun(Adapter::Vga));
-  EXPECT_EQ(Trimmed(ScreenRow(1)), "              Use the + and - keys to control the x dimension.");
+  EXPECT_EQ(Trimmed(ScreenRow(1)),
+            "              Use the + and - keys to control the x dimension.");
   EXPECT_EQ(Trimmed(ScreenRow(30)),
             "            Press <ENTER> when the points appear to form a circle.");
   // The ring: dots inside the viewport rows 41 to 458, nothing outside but the text.
@@ -235,8 +250,8 @@ struct FileCase {
   const char* name;
   std::string contents;
   Adapter adapter;
-  bool runs;                 // reaches the step loop
-  std::string lastText;      // else: a line the screen shows at the stop
+  bool runs;             // reaches the step loop
+  std::string lastText;  // else: a line the screen shows at the stop
 };
 
 class VideoFile : public ::testing::TestWithParam<FileCase> {};

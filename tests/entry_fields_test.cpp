@@ -1,4 +1,6 @@
 // The entry fields as tables of key scripts: what each field shows and returns.
+#include "setup/entry_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/errors.h"
 #include "platform/graphics.h"
 #include "platform/text.h"
-#include "setup/entry_fields.h"
 #include "support/program_run.h"
 #include "support/screen_reading.h"
 
@@ -42,7 +43,9 @@ void OpenScreen(testing_support::ScriptedBackend& backend) {
 }
 
 // Cells from the one before the field (column 19) on.
-std::string FieldCells(int count) { return ScreenRow(kRow).substr(kColumn - 2, count); }
+std::string FieldCells(int count) {
+  return ScreenRow(kRow).substr(kColumn - 2, count);
+}
 
 struct NumberCase {
   const char* name;
@@ -93,11 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                    -3,
                    " -3       ",
                    28},
-        NumberCase{"IgnoredKeys",
-                   {kBackspace, "a", " ", Extended(75), kEnter},
-                   7,
-                   " 7            ",
-                   31},
+        NumberCase{
+            "IgnoredKeys", {kBackspace, "a", " ", Extended(75), kEnter}, 7, " 7            ", 31},
         NumberCase{"LoneMinusIsZero", {"-", kEnter}, 0, " -       ", 28},
         NumberCase{"LonePointIsZero", {".", kEnter}, 0, " .       ", 28},
         NumberCase{"MinusPointIsZero", {"-", ".", kEnter}, 0, " -.      ", 28}),
@@ -148,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, DigitField,
     ::testing::Values(DigitCase{"EnterTakesTheDefault", {kEnter}, 3, " 3 ", 22},
                       DigitCase{"SecondDigitIgnored", {"7", "8", kEnter}, 7, " 7 ", 21},
-                      DigitCase{"BackspaceThenAnother", {"7", kBackspace, "4", kEnter}, 4, " 4 ", 21},
+                      DigitCase{
+                          "BackspaceThenAnother", {"7", kBackspace, "4", kEnter}, 4, " 4 ", 21},
                       DigitCase{"LettersIgnored", {"x", "-", ".", kEnter}, 3, " 3 ", 22}),
     testing_support::CaseName());
 
@@ -176,13 +177,14 @@ TEST_P(YesNoField, ShowsTheLetterAndEndsTheLine) {
   EXPECT_EQ(platform::CursorColumn(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, YesNoField,
-                         ::testing::Values(YesNoCase{"EnterTakesTheDefault", {kEnter}, "Y"},
-                                           YesNoCase{"LowerCaseN", {"n", kEnter}, "N"},
-                                           YesNoCase{"OtherKeysIgnored", {"q", "1", "y", kEnter}, "Y"},
-                                           YesNoCase{"OnlyTheFirstLetter", {"n", "y", kEnter}, "N"},
-                                           YesNoCase{"Backspace", {"n", kBackspace, "y", kEnter}, "Y"}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Keys, YesNoField,
+    ::testing::Values(YesNoCase{"EnterTakesTheDefault", {kEnter}, "Y"},
+                      YesNoCase{"LowerCaseN", {"n", kEnter}, "N"},
+                      YesNoCase{"OtherKeysIgnored", {"q", "1", "y", kEnter}, "Y"},
+                      YesNoCase{"OnlyTheFirstLetter", {"n", "y", kEnter}, "N"},
+                      YesNoCase{"Backspace", {"n", kBackspace, "y", kEnter}, "Y"}),
+    testing_support::CaseName());
 
 TEST(YesNoField, CtrlCEndsTheProgram) {
   testing_support::ScriptedBackend backend({"n", kCtrlC});

@@ -47,19 +47,19 @@ TEST_P(MainScreen, ReadsAsLaidOut) {
   const int green = c.colours ? 2 : 1;
   const int white = c.colours ? 15 : 1;
   EXPECT_EQ(CellInk(1, 1), white);
-  EXPECT_EQ(CellInk(2, 2), banner);   // "VORTELIA"
-  EXPECT_EQ(CellInk(2, 12), green);   // ". Help menu ..."
+  EXPECT_EQ(CellInk(2, 2), banner);  // "VORTELIA"
+  EXPECT_EQ(CellInk(2, 12), green);  // ". Help menu ..."
   EXPECT_EQ(CellInk(3, 69), white);
   EXPECT_EQ(CellInk(c.promptRow, 24), white);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, MainScreen,
-    ::testing::Values(ScreenCase{"Vga", Adapter::Vga, "3,2.7", 28, 30, true},
-                      ScreenCase{"Ega", Adapter::Ega, "2,2.7", 23, 25, true},
-                      ScreenCase{"Cga", Adapter::Cga, "1,2.7", 23, 25, false},
-                      ScreenCase{"Hercules", Adapter::Hercules, "4,2.7", 23, 25, false}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Screens, MainScreen,
+                         ::testing::Values(ScreenCase{"Vga", Adapter::Vga, "3,2.7", 28, 30, true},
+                                           ScreenCase{"Ega", Adapter::Ega, "2,2.7", 23, 25, true},
+                                           ScreenCase{"Cga", Adapter::Cga, "1,2.7", 23, 25, false},
+                                           ScreenCase{"Hercules", Adapter::Hercules, "4,2.7", 23,
+                                                      25, false}),
+                         testing_support::CaseName());
 
 // The chart box in pixels for the default window on the VGA screen.
 struct ChartBox {
@@ -99,7 +99,7 @@ TEST(SeparationChart, GrowsOneBarPerFrameAndStartsAgainAfterTheHundredth) {
   const ChartBox box = FindChartBox();
   EXPECT_EQ(box.left, 519);  // 3/16 of the width: columns 519 to 639
   EXPECT_EQ(box.right, 639);
-  EXPECT_EQ(box.top, 60);                    // the middle three quarters of 480 rows
+  EXPECT_EQ(box.top, 60);  // the middle three quarters of 480 rows
   EXPECT_EQ(box.bottom, 419);
   EXPECT_EQ(BarRows(box), 100);
 

@@ -174,8 +174,7 @@ void RasterEllipse(long double cx, long double cy, long double rx, long double r
   if (ClampedRange(cx - rx, cx + rx, clip.left, clip.right, first, last)) {
     for (int x = first; x <= last; ++x) {
       const long double dx = std::fabs(x - cx);
-      const long double dy =
-          std::rintl(ry * std::sqrt(std::max(0.0L, (rx - dx) * (rx + dx))) / rx);
+      const long double dy = std::rintl(ry * std::sqrt(std::max(0.0L, (rx - dx) * (rx + dx))) / rx);
       visitRow(x, cy - dy);
       visitRow(x, cy + dy);
     }
@@ -185,8 +184,7 @@ void RasterEllipse(long double cx, long double cy, long double rx, long double r
   if (ClampedRange(cy - ryWhole, cy + ryWhole, clip.top, clip.bottom, first, last)) {
     for (int y = first; y <= last; ++y) {
       const long double dy = std::fabs(y - cy);
-      const long double dx =
-          std::rintl(rx * std::sqrt(std::max(0.0L, (ry - dy) * (ry + dy))) / ry);
+      const long double dx = std::rintl(rx * std::sqrt(std::max(0.0L, (ry - dy) * (ry + dy))) / ry);
       visitColumn(cx - dx, y);
       visitColumn(cx + dx, y);
     }

@@ -1,7 +1,8 @@
 #include "support/program_run.h"
 
-#include <fstream>
 #include <unistd.h>
+
+#include <fstream>
 
 #include "display/state.h"
 #include "platform/errors.h"
@@ -47,11 +48,20 @@ void SetAdapter(Adapter adapter) {
   platform::AdapterState& offers = platform::adapter;
   offers = platform::AdapterState{false, false, false, false};
   switch (adapter) {
-    case Adapter::Vga: offers.offersMode12 = offers.offersMode9 = offers.offersMode2 = true; break;
-    case Adapter::Ega: offers.offersMode9 = offers.offersMode2 = true; break;
-    case Adapter::Cga: offers.offersMode2 = true; break;
-    case Adapter::Hercules: offers.offersMode3 = true; break;
-    case Adapter::None: break;
+    case Adapter::Vga:
+      offers.offersMode12 = offers.offersMode9 = offers.offersMode2 = true;
+      break;
+    case Adapter::Ega:
+      offers.offersMode9 = offers.offersMode2 = true;
+      break;
+    case Adapter::Cga:
+      offers.offersMode2 = true;
+      break;
+    case Adapter::Hercules:
+      offers.offersMode3 = true;
+      break;
+    case Adapter::None:
+      break;
   }
 }
 
@@ -89,7 +99,9 @@ RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOpti
   return result;
 }
 
-std::string Key(char c) { return std::string(1, c); }
+std::string Key(char c) {
+  return std::string(1, c);
+}
 
 std::string Extended(int scanCode) {
   std::string key(2, '\0');

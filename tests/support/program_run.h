@@ -1,14 +1,14 @@
 // Runs the whole program in-process on a scripted backend, for tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/backend.h"
 
@@ -24,12 +24,13 @@ class ScriptedBackend : public platform::Backend {
   // Once the keys are used up, polls find no key; only a wait for a key stops the run.
   void KeepPollingAfterKeys() { keepPolling_ = true; }
   std::string PollKey(const platform::ScreenState& screen, bool waiting) override;
-  void DropTypedAhead() override {}
+  void DropTypedAhead() override { ++drops; }
   void Idle(std::int64_t iterations) override { idles.push_back(iterations); }
   void End() override {}
 
   std::vector<std::int64_t> idles;
   int waitingPolls = 0;
+  int drops = 0;
 
  private:
   std::vector<std::string> keys_;

@@ -9,7 +9,9 @@
 namespace testing_support {
 
 // The 80 cells of `row` as code page 437 bytes; an unreadable cell reads as '\0'.
-inline std::string ScreenRow(int row) { return ReadText(row, 1, 80); }
+inline std::string ScreenRow(int row) {
+  return ReadText(row, 1, 80);
+}
 
 // The colour of the glyph pixels in a cell; 0 for a blank cell.
 inline std::uint8_t CellInk(int row, int column) {
