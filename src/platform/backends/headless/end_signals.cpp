@@ -1,0 +1,32 @@
+#include "platform/backends/headless/end_signals.h"
+
+#include <signal.h>
+
+#include <csignal>
+
+namespace platform {
+namespace {
+
+volatile std::sig_atomic_t endSignalCaught = 0;
+
+void NoteEndSignal(int) {
+  endSignalCaught = 1;
+}
+
+}  // namespace
+
+void CatchEndSignals() {
+  struct sigaction action {};
+  action.sa_handler = NoteEndSignal;
+  sigemptyset(&action.sa_mask);
+  // Writes under way when the signal comes go on; the run ends at its next poll.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool EndSignalCaught() {
+  return endSignalCaught != 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// SIGINT and SIGTERM end a headless run the way the program's own end does, instead of killing
+// the process with its files half written.
+#pragma once
+
+namespace platform {
+
+// From now on SIGINT and SIGTERM only note that the run is to end (the handler sets a flag and
+// nothing else, so it is safe whatever the program is doing when the signal comes).
+void CatchEndSignals();
+
+// Whether SIGINT or SIGTERM has come since CatchEndSignals.
+bool EndSignalCaught();
+
+}  // namespace platform
