@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <csignal>
+#include <initializer_list>
 
 namespace platform {
 namespace {
@@ -21,8 +22,12 @@ void CatchEndSignals() {
   sigemptyset(&action.sa_mask);
   // Writes under way when the signal comes go on; the run ends at its next poll.
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int number : {SIGINT, SIGTERM}) {
+    // One the process was started to ignore (a background job, nohup) stays ignored.
+    struct sigaction previous {};
+    if (sigaction(number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    sigaction(number, &action, nullptr);
+  }
 }
 
 bool EndSignalCaught() {
