@@ -11,6 +11,7 @@ ondrevi2_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux
   xvfb xauth xdotool x11-apps imagemagick
+  time
 )
 
 ondrevi2_install_packages() {
