@@ -11,8 +11,8 @@ endif()
 # The primary font of each cell height and the fonts that fill its gaps (see fontgen.cpp).
 set(ONDREVI2_FONT_FILES)
 foreach(font IN ITEMS Uni2-VGA16 FullGreek-VGA16 Ethiopian-Goha16
-                      Uni2-VGA14 Ethiopian-Goha14 Uni2-Fixed14
-                      Uni2-VGA8)
+                      Uni2-VGA14 Ethiopian-Goha14 Uni2-Fixed14 FullCyrSlav-VGA14 FullGreek-VGA14
+                      Uni2-VGA8 FullGreek-VGA8)
   list(APPEND ONDREVI2_FONT_FILES ${ONDREVI2_CONSOLEFONTS}/${font}.psf.gz)
 endforeach()
 

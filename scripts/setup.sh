@@ -12,6 +12,7 @@ ondrevi2_packages=(
   clang libclang-rt-dev
   console-setup-linux
   xvfb xauth xdotool x11-apps imagemagick
+  time
 )
 
 ondrevi2_install_packages() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -93,16 +94,38 @@ TEST(GlyphRows, EqualsTheGlyphOfTheSourceFont) {
     const char* font;
     char32_t unicode;
   } cases[] = {
-      {16, 'A', "Uni2-VGA16.psf.gz", 0x0041},      {16, 0xC9, "Uni2-VGA16.psf.gz", 0x2554},
-      {16, 0xB0, "Uni2-VGA16.psf.gz", 0x2591},     {16, 0xE3, "Uni2-VGA16.psf.gz", 0x03C0},
-      {16, 1, "FullGreek-VGA16.psf.gz", 0x263A},   {16, 127, "FullGreek-VGA16.psf.gz", 0x2302},
-      {16, 178, "FullGreek-VGA16.psf.gz", 0x2593}, {16, 16, "Ethiopian-Goha16.psf.gz", 0x25BA},
-      {16, 17, "Ethiopian-Goha16.psf.gz", 0x25C4}, {14, 'g', "Uni2-VGA14.psf.gz", 0x0067},
-      {14, 0xC9, "Uni2-VGA14.psf.gz", 0x2554},     {14, 1, "Uni2-VGA14.psf.gz", 0x263A},
-      {14, 20, "Ethiopian-Goha14.psf.gz", 0x00B6}, {14, 16, "Ethiopian-Goha14.psf.gz", 0x25BA},
-      {14, 240, "Uni2-Fixed14.psf.gz", 0x2261},    {8, 'A', "Uni2-VGA8.psf.gz", 0x0041},
-      {8, 0xC9, "Uni2-VGA8.psf.gz", 0x2554},       {8, 0xB0, "Uni2-VGA8.psf.gz", 0x2591},
+      {16, 'A', "Uni2-VGA16.psf.gz", 0x0041},
+      {16, 0xDA, "Uni2-VGA16.psf.gz", 0x250C},
+      {16, 0xB0, "Uni2-VGA16.psf.gz", 0x2591},
+      {16, 0xE3, "Uni2-VGA16.psf.gz", 0x03C0},
+      {16, 24, "Uni2-VGA16.psf.gz", 0x2191},
+      {16, 1, "FullGreek-VGA16.psf.gz", 0x263A},
+      {16, 127, "FullGreek-VGA16.psf.gz", 0x2302},
+      {16, 178, "FullGreek-VGA16.psf.gz", 0x2593},
+      {16, 0xC9, "FullGreek-VGA16.psf.gz", 0x2554},
+      {16, 0xCD, "FullGreek-VGA16.psf.gz", 0x2550},
+      {16, 0xD7, "FullGreek-VGA16.psf.gz", 0x256B},
+      {16, 30, "FullGreek-VGA16.psf.gz", 0x25B2},
+      {16, 16, "Ethiopian-Goha16.psf.gz", 0x25BA},
+      {16, 17, "Ethiopian-Goha16.psf.gz", 0x25C4},
+      {14, 'g', "Uni2-VGA14.psf.gz", 0x0067},
+      {14, 0xB3, "Uni2-VGA14.psf.gz", 0x2502},
+      {14, 1, "Uni2-VGA14.psf.gz", 0x263A},
+      {14, 20, "Ethiopian-Goha14.psf.gz", 0x00B6},
+      {14, 16, "Ethiopian-Goha14.psf.gz", 0x25BA},
+      {14, 240, "Uni2-Fixed14.psf.gz", 0x2261},
+      {14, 0xC9, "FullCyrSlav-VGA14.psf.gz", 0x2554},
+      {14, 0xBA, "FullCyrSlav-VGA14.psf.gz", 0x2551},
+      {14, 31, "FullCyrSlav-VGA14.psf.gz", 0x25BC},
+      {14, 0xD7, "FullGreek-VGA14.psf.gz", 0x256B},
+      {14, 0xD1, "FullGreek-VGA14.psf.gz", 0x2564},
+      {8, 'A', "Uni2-VGA8.psf.gz", 0x0041},
+      {8, 0xC4, "Uni2-VGA8.psf.gz", 0x2500},
+      {8, 0xB0, "Uni2-VGA8.psf.gz", 0x2591},
       {8, 1, "Uni2-VGA8.psf.gz", 0x263A},
+      {8, 0xC9, "FullGreek-VGA8.psf.gz", 0x2554},
+      {8, 0xCD, "FullGreek-VGA8.psf.gz", 0x2550},
+      {8, 30, "FullGreek-VGA8.psf.gz", 0x25B2},
   };
   for (const auto& c : cases) {
     const Psf1& font = Font(c.font);
@@ -119,8 +142,70 @@ TEST(GlyphRows, FollowsTheUnicodeTableNotTheFontOrder) {
   const Psf1& vga16 = Font("Uni2-VGA16.psf.gz");
   ASSERT_EQ(vga16.glyphs.size(), 512u);
   EXPECT_EQ(vga16.indexOf.at(0x00CC), 0xC9);
-  EXPECT_NE(vga16.indexOf.at(0x2554), 0xC9);
   EXPECT_NE(Glyph(16, 0xC9), vga16.glyphs[0xC9]);
+}
+
+// The Uni2 fonts list their single-line pieces for the double-line ones and ↑↓ for ▲▼; the
+// converter must not take those.
+TEST(GlyphRows, LookAlikeCharactersKeepTheirOwnGlyphs) {
+  const struct {
+    int code;
+    int lookAlike;
+  } pairs[] = {
+      {205, 196}, {186, 179}, {201, 218}, {187, 191}, {200, 192}, {188, 217}, {185, 180},
+      {204, 195}, {203, 194}, {202, 193}, {206, 197}, {181, 180}, {182, 180}, {183, 191},
+      {184, 191}, {189, 217}, {190, 217}, {198, 195}, {199, 195}, {207, 193}, {208, 193},
+      {209, 194}, {210, 194}, {211, 192}, {212, 192}, {213, 218}, {214, 218}, {215, 197},
+      {216, 197}, {30, 24},   {31, 25},   {238, 99},
+  };
+  for (int height : kHeights) {
+    for (const auto& p : pairs) {
+      EXPECT_NE(Glyph(height, static_cast<std::uint8_t>(p.code)),
+                Glyph(height, static_cast<std::uint8_t>(p.lookAlike)))
+          << height << " lines, codes " << p.code << " and " << p.lookAlike;
+    }
+    const Psf1& uni2 = Font("Uni2-VGA" + std::to_string(height) + ".psf.gz");
+    ASSERT_TRUE(uni2.indexOf.count(0x2550) && uni2.indexOf.count(0x2500)) << height;
+    EXPECT_EQ(uni2.indexOf.at(0x2550), uni2.indexOf.at(0x2500)) << height;
+    EXPECT_NE(Glyph(height, 205), uni2.glyphs[uni2.indexOf.at(0x2550)]) << height;
+  }
+}
+
+int RunsOfSetPixels(std::uint8_t row) {
+  int runs = 0;
+  for (int column = 0; column < 8; ++column) {
+    const bool set = (row >> (7 - column)) & 1;
+    const bool leftSet = column > 0 && ((row >> (8 - column)) & 1);
+    runs += set && !leftSet ? 1 : 0;
+  }
+  return runs;
+}
+
+TEST(GlyphRows, DoubleLinesAreDrawnDouble) {
+  for (int height : kHeights) {
+    const Rows across = Glyph(height, 205);
+    int fullRows = 0;
+    for (std::uint8_t row : across) {
+      EXPECT_TRUE(row == 0x00 || row == 0xFF) << height;
+      fullRows += row == 0xFF ? 1 : 0;
+    }
+    EXPECT_EQ(fullRows, 2) << height;
+    for (std::uint8_t row : Glyph(height, 186)) EXPECT_EQ(RunsOfSetPixels(row), 2) << height;
+  }
+}
+
+// In code page 437 only the blanks look alike; two other codes with one bitmap mean a lost glyph.
+TEST(GlyphRows, NoTwoCodesShareAGlyphButTheBlanks) {
+  for (int height : kHeights) {
+    std::map<Rows, int> codeOf;
+    for (int code = 0; code < 256; ++code) {
+      if (code == 0 || code == 32 || code == 255) continue;
+      const auto [at, fresh] = codeOf.emplace(Glyph(height, static_cast<std::uint8_t>(code)), code);
+      EXPECT_TRUE(fresh) << height << " lines: codes " << at->second << " and " << code;
+    }
+    EXPECT_EQ(Glyph(height, 0), Glyph(height, 32)) << height;
+    EXPECT_EQ(Glyph(height, 255), Glyph(height, 32)) << height;
+  }
 }
 
 TEST(GlyphRows, BlockElementsAreExact) {
@@ -183,6 +268,14 @@ TEST(GlyphRows, ReducedEightLineGlyphsComeFromSixteen) {
   // The 8 line fonts label a glyph of three bars as π.
   const Psf1& vga8 = Font("Uni2-VGA8.psf.gz");
   EXPECT_NE(Glyph(8, 227), vga8.glyphs[vga8.indexOf.at(0x03C0)]);
+  // ε keeps the middle bar that tells it from c.
+  const Rows epsilon = Glyph(8, 238);
+  const Rows c = Glyph(8, 'c');
+  bool barKept = false;
+  for (std::uint8_t row : epsilon) {
+    barKept = barKept || (std::find(c.begin(), c.end(), row) == c.end() && row != 0);
+  }
+  EXPECT_TRUE(barKept);
 }
 
 TEST(GlyphRows, OtherCellHeightsHaveNoGlyphs) {

@@ -1,11 +1,13 @@
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -319,6 +321,26 @@ TEST_F(TextFileTest, FailedPutInPlaceLeavesNothingOpenOrBehind) {
   OpenTextFile("other.dat", FileMode::Writing);  // the slot is free again
   CloseAllFiles();
   EXPECT_EQ(ReadBytes("other.dat"), "");
+}
+
+TEST_F(TextFileTest, WriteThatFailedOnceIsNotPutInPlace) {
+  WriteBytes("video.dat", "old contents");
+  OpenTextFile("video.dat", FileMode::Writing);
+  // The file may not grow past 100 bytes for a moment: a long write fails part way.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  EXPECT_RAISES(kPathFileAccessError, PrintText(toFile, std::string(20000, 'x')));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  // Whatever is still buffered could go out now; the file would have lost its middle.
+  PrintText(toFile, "end");
+  EXPECT_RAISES(kPathFileAccessError, CloseAllFiles());
+  EXPECT_EQ(ReadBytes("video.dat"), "old contents");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"video.dat"});
 }
 
 }  // namespace

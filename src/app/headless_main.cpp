@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backends/headless/end_signals.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/screen_png.h"
@@ -227,6 +228,9 @@ int main(int argc, char** argv) {
     std::cerr << "Try '" << kProgram << " --help'.\n";
     return 2;
   }
+  // From here on SIGINT and SIGTERM end the run at its next poll as "E" would, so the outputs
+  // are written and no file is left half done.
+  platform::CatchEndSignals();
   std::optional<TraceFile> trace;
   if (options.trace) {
     try {

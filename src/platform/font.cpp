@@ -23,4 +23,13 @@ char32_t Cp437ToUnicode(std::uint8_t code) {
   return kCp437Unicode[code];
 }
 
+std::optional<std::uint8_t> Cp437UpperHalfCode(char32_t character) {
+  for (int code = 128; code < 256; ++code) {
+    if (kCp437Unicode[static_cast<std::size_t>(code)] == character) {
+      return static_cast<std::uint8_t>(code);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace platform

@@ -220,7 +220,9 @@ void CloseAllFiles() {
     std::fclose(closing.file);
     return;
   }
-  bool written = std::fflush(closing.file) == 0;
+  // A failed write may have lost bytes in the middle even if the rest went out.
+  bool written = std::ferror(closing.file) == 0;
+  written = std::fflush(closing.file) == 0 && written;
   written = written && ::fsync(::fileno(closing.file)) == 0;
   written = std::fclose(closing.file) == 0 && written;
   written = written && std::rename(closing.temporary.c_str(), closing.target.c_str()) == 0;

@@ -4,16 +4,19 @@
 //   fontgen FONT_DIRECTORY OUTPUT.cpp
 //
 // Every glyph is looked up by its Unicode character in the fonts' Unicode tables, never by its
-// position: the fonts are not ordered like code page 437. Each cell height has a primary font and
-// a few named fill fonts for the characters the primary lacks. The 8 line fonts lack or mislabel
-// some characters that no other 8 line font has; those are reduced from the finished 16 line
-// glyphs, keeping the 16 line rows that equal the 8 line font's rows most often. Exits non-zero if
-// any non-blank character ends up without a glyph.
+// position: the fonts are not ordered like code page 437. Where a font lists one glyph for several
+// code page 437 characters, the glyph is taken only for the first of them. Each cell height has a
+// primary font and a few named fill fonts for the characters the primary lacks. The 8 line fonts
+// lack or mislabel some characters that no other 8 line font has; those are reduced from the
+// finished 16 line glyphs, keeping the 16 line rows that equal the 8 line font's rows most often.
+// Exits non-zero if any non-blank character ends up without a glyph, or if two characters that do
+// not look alike end up with the same glyph.
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -33,7 +36,8 @@ struct PsfFont {
   std::string name;
   int height = 0;
   std::vector<Rows> glyphs;
-  std::map<char32_t, int> glyphOfCharacter;  // single characters only, not sequences
+  // Single characters only, not sequences, and no stand-ins (see LoadPsf1).
+  std::map<char32_t, int> glyphOfCharacter;
 };
 
 struct FillSource {
@@ -49,6 +53,8 @@ struct CellSpec {
   std::vector<char32_t> reducedFrom16;
 };
 
+// The Uni2 fonts have no double-line box pieces and no ▲▼: they list their single-line pieces and
+// their arrows ↑↓ for those, so all of them come from fill fonts of the same VGA design.
 // ►◄ are U+25BA/U+25C4; U+25B6 in these fonts is an arrow. VGA14's U+00B6 is blank. The 8 line
 // fonts lack ►◄₧⌐∞∩≡ and label other glyphs with most CP437 Greek letters (π shows ≡, δ shows Σ,
 // ε shows σ, τ shows ⌠, Γ and Ω show box corners); those come from the 16 line glyphs.
@@ -56,18 +62,33 @@ const std::vector<CellSpec> kCells = {
     {16,
      "Uni2-VGA16.psf.gz",
      {{"FullGreek-VGA16.psf.gz",
-       {0x263A, 0x263B, 0x2665, 0x2663, 0x2660, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640,
-        0x266A, 0x266B, 0x263C, 0x2195, 0x25AC, 0x21A8, 0x221F, 0x2194, 0x2302, 0x2593}},
+       {0x263A, 0x263B, 0x2665, 0x2663, 0x2660, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A,
+        0x266B, 0x263C, 0x2195, 0x25AC, 0x21A8, 0x221F, 0x2194, 0x2302, 0x2593, 0x25B2, 0x25BC,
+        0x2550, 0x2551, 0x2552, 0x2553, 0x2554, 0x2555, 0x2556, 0x2557, 0x2558, 0x2559, 0x255A,
+        0x255B, 0x255C, 0x255D, 0x255E, 0x255F, 0x2560, 0x2561, 0x2562, 0x2563, 0x2564, 0x2565,
+        0x2566, 0x2567, 0x2568, 0x2569, 0x256A, 0x256B, 0x256C}},
       {"Ethiopian-Goha16.psf.gz", {0x25BA, 0x25C4}}},
      {}},
+    // FullCyrSlav-VGA14 has the box pieces of the Uni2 design but lacks eight; FullGreek-VGA14
+    // has those eight in that design too, but sets several of its other pieces a row or a column
+    // off.
     {14,
      "Uni2-VGA14.psf.gz",
      {{"Ethiopian-Goha14.psf.gz", {0x25BA, 0x25C4, 0x00B6}},
-      {"Uni2-Fixed14.psf.gz", {0x20A7, 0x2310, 0x221E, 0x2229, 0x2261, 0x207F}}},
+      {"Uni2-Fixed14.psf.gz", {0x20A7, 0x2310, 0x221E, 0x2229, 0x2261, 0x207F}},
+      {"FullCyrSlav-VGA14.psf.gz", {0x25B2, 0x25BC, 0x2550, 0x2551, 0x2552, 0x2554, 0x2557, 0x2558,
+                                    0x2559, 0x255A, 0x255B, 0x255D, 0x255E, 0x255F, 0x2560, 0x2561,
+                                    0x2563, 0x2566, 0x2567, 0x2568, 0x2569, 0x256A, 0x256C}},
+      {"FullGreek-VGA14.psf.gz", {0x2553, 0x2555, 0x2556, 0x255C, 0x2562, 0x2564, 0x2565, 0x256B}}},
      {}},
+    // The 8 line mixed single and double pieces of FullGreek-VGA8 are drawn with thin strokes;
+    // no 8 line font has others.
     {8,
      "Uni2-VGA8.psf.gz",
-     {},
+     {{"FullGreek-VGA8.psf.gz",
+       {0x25B2, 0x25BC, 0x2550, 0x2551, 0x2552, 0x2553, 0x2554, 0x2555, 0x2556, 0x2557, 0x2558,
+        0x2559, 0x255A, 0x255B, 0x255C, 0x255D, 0x255E, 0x255F, 0x2560, 0x2561, 0x2562, 0x2563,
+        0x2564, 0x2565, 0x2566, 0x2567, 0x2568, 0x2569, 0x256A, 0x256B, 0x256C}}},
      {0x25BA, 0x25C4, 0x20A7, 0x2310, 0x221E, 0x2229, 0x2261, 0x03B1, 0x0393, 0x03C0, 0x03A3,
       0x03C3, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x03C6, 0x03B5}},
 };
@@ -97,9 +118,16 @@ std::vector<std::uint8_t> ReadGzip(const std::string& path) {
   return data;
 }
 
+bool IsCp437Character(char32_t c) {
+  return std::find(platform::kCp437Unicode.begin(), platform::kCp437Unicode.end(), c) !=
+         platform::kCp437Unicode.end();
+}
+
 // PSF version 1: 4 byte header (0x36 0x04, mode, bytes per glyph), 256 or 512 glyphs of one
 // byte a row, then the Unicode table: per glyph, 16-bit characters, 0xFFFE before sequences,
-// 0xFFFF at the end.
+// 0xFFFF at the end. A glyph's list starts with the character it depicts and goes on with
+// equivalents and approximations: where it names a second code page 437 character, the glyph
+// only stands in for that one (─ listed for ═, ↑ for ▲) and is not taken for it.
 PsfFont LoadPsf1(const std::string& directory, const std::string& name) {
   const std::string path = directory + "/" + name;
   const std::vector<std::uint8_t> data = ReadGzip(path);
@@ -117,6 +145,7 @@ PsfFont LoadPsf1(const std::string& directory, const std::string& name) {
   if ((mode & 0x02) == 0) Fail(path + ": no Unicode table");
   for (std::size_t glyph = 0; glyph < count; ++glyph) {
     bool inSequence = false;
+    bool depictsCp437 = false;
     for (;;) {
       if (at + 2 > data.size()) Fail(path + ": truncated Unicode table");
       const char32_t c = data[at] | (data[at + 1] << 8);
@@ -125,6 +154,9 @@ PsfFont LoadPsf1(const std::string& directory, const std::string& name) {
       if (c == 0xFFFE) {
         inSequence = true;
       } else if (!inSequence) {
+        const bool cp437 = IsCp437Character(c);
+        if (cp437 && depictsCp437) continue;
+        depictsCp437 = depictsCp437 || cp437;
         font.glyphOfCharacter.emplace(c, static_cast<int>(glyph));
       }
     }
@@ -183,16 +215,21 @@ struct Glyph {
 };
 
 using CellGlyphs = std::array<Glyph, 256>;
+using RowChoice = std::array<int, 8>;  // the 16 line rows that make the 8 line rows
 
-// For each 8 line row, the 16 line row equal to it in the most glyphs both fonts have.
-std::array<int, 8> FitRowReduction(const CellGlyphs& tall, const CellGlyphs& small) {
-  std::array<int, 8> pick{};
+// For each 8 line row, the 16 line row equal to it in the most glyphs both primary fonts have
+// (the fill fonts would pull the fit towards their own designs).
+RowChoice FitRowReduction(const CellGlyphs& tall, const std::string& tallFont,
+                          const CellGlyphs& small, const std::string& smallFont) {
+  RowChoice pick{};
   for (int row = 0; row < 8; ++row) {
     int bestCount = -1;
     for (int from = 0; from < 16; ++from) {
       int count = 0;
       for (int code = 0; code < 256; ++code) {
-        if (ShowsBlank(code) || small[code].rows.empty() || tall[code].rows.empty()) continue;
+        if (ShowsBlank(code) || small[code].source != smallFont || tall[code].source != tallFont) {
+          continue;
+        }
         count += small[code].rows[row] == tall[code].rows[from] ? 1 : 0;
       }
       if (count > bestCount) {
@@ -202,6 +239,90 @@ std::array<int, 8> FitRowReduction(const CellGlyphs& tall, const CellGlyphs& sma
     }
   }
   return pick;
+}
+
+Rows PickRows(const Rows& tall, const RowChoice& choice) {
+  Rows rows;
+  for (int from : choice) rows.push_back(tall[from]);
+  return rows;
+}
+
+bool SharedWithOtherCode(const CellGlyphs& cell, int code, const Rows& rows) {
+  for (int other = 0; other < 256; ++other) {
+    if (other != code && cell[other].rows == rows) return true;
+  }
+  return false;
+}
+
+// How many of the different rows of `tall` are still among `small`.
+int DistinctRowsKept(const Rows& tall, const Rows& small) {
+  Rows different = tall;
+  std::sort(different.begin(), different.end());
+  different.erase(std::unique(different.begin(), different.end()), different.end());
+  int kept = 0;
+  for (std::uint8_t row : different) {
+    kept += std::find(small.begin(), small.end(), row) != small.end() ? 1 : 0;
+  }
+  return kept;
+}
+
+// The fitted rows can drop just the stroke that sets a glyph apart (ε loses its bar and shows
+// c). Then: of the choices of 8 of the 16 rows, in order, that give a glyph no other code has,
+// those keeping most of the tall glyph's different rows, of them the nearest to the fitted rows
+// (least sum of squared shifts), of them the first.
+std::optional<RowChoice> DistinctRowChoice(const CellGlyphs& cell, int code, const Rows& tall,
+                                           const RowChoice& fitted) {
+  std::optional<RowChoice> best;
+  int bestKept = -1;
+  int bestShift = 0;
+  for (unsigned mask = 0; mask < (1u << 16); ++mask) {
+    if (std::popcount(mask) != 8) continue;
+    RowChoice choice{};
+    int shift = 0;
+    for (int from = 0, row = 0; from < 16; ++from) {
+      if ((mask & (1u << from)) == 0) continue;
+      choice[row] = from;
+      shift += (from - fitted[row]) * (from - fitted[row]);
+      ++row;
+    }
+    const Rows rows = PickRows(tall, choice);
+    if (IsBlank(rows) || SharedWithOtherCode(cell, code, rows)) continue;
+    const int kept = DistinctRowsKept(tall, rows);
+    if (!best || kept > bestKept || (kept == bestKept && shift < bestShift) ||
+        (kept == bestKept && shift == bestShift && choice < *best)) {
+      best = choice;
+      bestKept = kept;
+      bestShift = shift;
+    }
+  }
+  return best;
+}
+
+std::string RowsText(const RowChoice& choice) {
+  std::string text = "rows";
+  for (int from : choice) text += " " + std::to_string(from);
+  return text;
+}
+
+// Only the blanks look alike in code page 437; any other codes sharing a bitmap mean a font
+// listed a glyph as a stand-in or a reduction lost what tells two characters apart.
+void CheckGlyphsDistinct(const CellGlyphs& cell, int height) {
+  std::map<Rows, std::vector<int>> codesOf;
+  for (int code = 0; code < 256; ++code) {
+    if (!ShowsBlank(code)) codesOf[cell[code].rows].push_back(code);
+  }
+  std::string shared;
+  for (const auto& [rows, codes] : codesOf) {
+    if (codes.size() < 2) continue;
+    shared += " ";
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      shared += (i == 0 ? "" : "=") + std::to_string(codes[i]) + "(" +
+                Hex(platform::kCp437Unicode[codes[i]]) + ")";
+    }
+  }
+  if (!shared.empty()) {
+    Fail(std::to_string(height) + " line cells: codes sharing one glyph:" + shared);
+  }
 }
 
 CellGlyphs BuildCell(const std::string& directory, const CellSpec& spec,
@@ -244,15 +365,23 @@ CellGlyphs BuildCell(const std::string& directory, const CellSpec& spec,
 
   if (!spec.reducedFrom16.empty()) {
     if (sixteen == nullptr || spec.height != 8) Fail("only 8 line cells are reduced from 16");
-    const std::array<int, 8> pick = FitRowReduction(*sixteen, cell);
-    std::string rowsText;
-    for (int from : pick) rowsText += " " + std::to_string(from);
+    const RowChoice pick = FitRowReduction(*sixteen, kCells.front().primary, cell, primary.name);
+    std::vector<int> reduced;
     for (char32_t wanted : spec.reducedFrom16) {
       for (int code = 0; code < 256; ++code) {
         if (platform::kCp437Unicode[code] != wanted) continue;
-        Rows rows;
-        for (int from : pick) rows.push_back((*sixteen)[code].rows[from]);
-        cell[code] = {rows, "16 line glyph (" + (*sixteen)[code].source + "), rows" + rowsText};
+        reduced.push_back(code);
+        cell[code] = {PickRows((*sixteen)[code].rows, pick),
+                      "16 line glyph (" + (*sixteen)[code].source + "), " + RowsText(pick)};
+      }
+    }
+    for (int code : reduced) {
+      const Rows& tall = (*sixteen)[code].rows;
+      if (!SharedWithOtherCode(cell, code, cell[code].rows)) continue;
+      if (auto choice = DistinctRowChoice(cell, code, tall, pick)) {
+        cell[code] = {PickRows(tall, *choice), "16 line glyph (" + (*sixteen)[code].source + "), " +
+                                                   RowsText(*choice) +
+                                                   " to tell it from the others"};
       }
     }
   }
@@ -266,6 +395,7 @@ CellGlyphs BuildCell(const std::string& directory, const CellSpec& spec,
   if (!missing.empty()) {
     Fail("no glyph for " + std::to_string(spec.height) + " line cells:" + missing);
   }
+  CheckGlyphsDistinct(cell, spec.height);
   return cell;
 }
 

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "platform/backends/headless/end_signals.h"
+#include "platform/errors.h"
+
 namespace platform {
 
 const char* StopReasonText(StopReason reason) {
@@ -18,6 +21,7 @@ HeadlessBackend::HeadlessBackend(std::vector<KeyScriptEvent> events, bool frameL
     : events_(std::move(events)), frameLimited_(frameLimited) {}
 
 std::string HeadlessBackend::PollKey(const ScreenState&, bool waiting) {
+  if (EndSignalCaught()) throw EndProgramSignal{};
   for (;;) {
     if (idlePollsLeft_ > 0) {
       --idlePollsLeft_;
@@ -34,10 +38,13 @@ std::string HeadlessBackend::PollKey(const ScreenState&, bool waiting) {
   return std::string();
 }
 
-void HeadlessBackend::DropTypedAhead() {}
+void HeadlessBackend::DropTypedAhead() {
+  if (EndSignalCaught()) throw EndProgramSignal{};
+}
 
 void HeadlessBackend::Idle(std::int64_t iterations) {
   lastIdleIterations_ = iterations;
+  if (EndSignalCaught()) throw EndProgramSignal{};
 }
 
 void HeadlessBackend::End() {}

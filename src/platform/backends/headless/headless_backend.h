@@ -26,6 +26,8 @@ class HeadlessBackend : public Backend {
   // the last key until the limit comes or the program waits for a key.
   HeadlessBackend(std::vector<KeyScriptEvent> events, bool frameLimited);
 
+  // PollKey, DropTypedAhead and Idle throw EndProgramSignal once SIGINT or SIGTERM has come
+  // (see CatchEndSignals).
   // The script's next key, or "" for an idle poll. Once the keys are used up: throws
   // HeadlessStop{KeysUsedUp} without a frame limit, and with one when `waiting`; else "".
   std::string PollKey(const ScreenState& screen, bool waiting) override;

@@ -10,6 +10,7 @@
 
 #include "platform/font.h"
 #include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -41,53 +42,6 @@ std::optional<int> FunctionKeyNumber(std::string_view name) {
 
 std::string Position(std::size_t offset) {
   return "at byte " + std::to_string(offset + 1);
-}
-
-// The code page 437 code (128-255) that shows `character`, or nullopt.
-std::optional<std::uint8_t> Cp437Code(char32_t character) {
-  static const std::array<char32_t, 128> kUpperHalf = [] {
-    std::array<char32_t, 128> table{};
-    for (int code = 128; code < 256; ++code) {
-      table[static_cast<std::size_t>(code - 128)] = Cp437ToUnicode(static_cast<std::uint8_t>(code));
-    }
-    return table;
-  }();
-  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-    if (kUpperHalf[i] == character) return static_cast<std::uint8_t>(128 + i);
-  }
-  return std::nullopt;
-}
-
-// Decodes the UTF-8 sequence at `offset` (its first byte >= 128); advances `offset` past it.
-char32_t DecodeUtf8(std::string_view script, std::size_t& offset) {
-  const std::size_t start = offset;
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(script[i]); };
-  const unsigned char lead = byte(start);
-  int length = 0;
-  char32_t value = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1Fu, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0Fu, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07u, minimum = 0x10000;
-  } else {
-    throw KeyScriptError("invalid UTF-8 " + Position(start));
-  }
-  if (start + static_cast<std::size_t>(length) > script.size()) {
-    throw KeyScriptError("invalid UTF-8 " + Position(start));
-  }
-  for (int i = 1; i < length; ++i) {
-    const unsigned char next = byte(start + static_cast<std::size_t>(i));
-    if ((next & 0xC0u) != 0x80u) throw KeyScriptError("invalid UTF-8 " + Position(start));
-    value = (value << 6) | (next & 0x3Fu);
-  }
-  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    throw KeyScriptError("invalid UTF-8 " + Position(start));
-  }
-  offset = start + static_cast<std::size_t>(length);
-  return value;
 }
 
 std::string CodePointName(char32_t character) {
@@ -193,10 +147,11 @@ std::vector<KeyScriptEvent> ParseKeyScript(std::string_view script) {
       ++offset;
     } else {
       const std::size_t start = offset;
-      const char32_t character = DecodeUtf8(script, offset);
-      const auto code = Cp437Code(character);
+      const std::optional<char32_t> character = NextUtf8Character(script, offset);
+      if (!character) throw KeyScriptError("invalid UTF-8 " + Position(start));
+      const auto code = Cp437UpperHalfCode(*character);
       if (!code) {
-        throw KeyScriptError("character " + CodePointName(character) + " " + Position(start) +
+        throw KeyScriptError("character " + CodePointName(*character) + " " + Position(start) +
                              " has no code page 437 code");
       }
       events.push_back(KeyScriptEvent::Key(std::string(1, static_cast<char>(*code))));
