@@ -9,6 +9,7 @@ ondrevi2_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
   console-setup-linux
   xvfb xauth xdotool x11-apps imagemagick
   time

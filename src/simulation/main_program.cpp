@@ -9,10 +9,14 @@
 #include "display/draw_step.h"
 #include "display/main_screen.h"
 #include "display/parameter_screen.h"
+#include "display/state.h"
 #include "platform/arithmetic.h"
+#include "platform/bios.h"
 #include "platform/errors.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/text_file.h"
 #include "setup/display_setup.h"
 #include "setup/state.h"
 #include "simulation/command_keys.h"
@@ -136,6 +140,19 @@ void RunProgram() {
     } catch (const platform::ResumeAtSignal&) {
     }
   }
+}
+
+void ResetProgram() {
+  platform::CloseAllFiles();
+  platform::SetFileDirectory({});
+  platform::ResetErrorTrapping();
+  platform::ResetScreen();
+  platform::adapter = platform::AdapterState{};
+  platform::bios = platform::BiosDataArea{};
+  state = SimulationState{};
+  frameHooks = FrameHooks{};
+  display::state = display::DisplayState{};
+  setup::state = setup::SetupState{};
 }
 
 }  // namespace simulation

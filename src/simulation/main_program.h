@@ -10,6 +10,13 @@ namespace simulation {
 // stops the run (its own exception).
 void RunProgram();
 
+// Puts every subsystem's program-wide state back as a fresh process has it, so that the
+// program can run again in the same process: error trapping, the text file (closed; file
+// names relative to the current directory again), the screen (start text mode), the adapter
+// (every mode offered), the BIOS byte, the simulation, display and set-up state and the frame
+// hooks. Raises what CloseAllFiles raises, before anything else is reset.
+void ResetProgram();
+
 // Observers of the step loop, for scripted runs (traces, frame limits).
 struct FrameHooks {
   // After DrawStep of every frame.

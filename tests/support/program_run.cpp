@@ -4,13 +4,10 @@
 
 #include <fstream>
 
-#include "display/state.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
-#include "setup/state.h"
 #include "simulation/main_program.h"
-#include "simulation/state.h"
 
 namespace testing_support {
 
@@ -24,14 +21,7 @@ std::string ScriptedBackend::PollKey(const platform::ScreenState&, bool waiting)
 }
 
 void ResetEverything() {
-  platform::ResetErrorTrapping();
-  platform::CloseAllFiles();
-  platform::ResetScreen();
-  platform::adapter = platform::AdapterState{};
-  simulation::state = simulation::SimulationState{};
-  simulation::frameHooks = simulation::FrameHooks{};
-  display::state = display::DisplayState{};
-  setup::state = setup::SetupState{};
+  simulation::ResetProgram();
 }
 
 namespace {

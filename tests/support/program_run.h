@@ -63,7 +63,7 @@ struct RunResult {
 // The program's state stays as the run left it, for the test to inspect.
 RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOptions& options = {});
 
-// Resets every subsystem's state and the screen (start text mode) without running anything.
+// simulation::ResetProgram: every subsystem's state reset, nothing run.
 void ResetEverything();
 
 // Names parameterised cases by their `name` field.
