@@ -325,14 +325,14 @@ void CheckGlyphsDistinct(const CellGlyphs& cell, int height) {
   }
 }
 
-CellGlyphs BuildCell(const std::string& directory, const CellSpec& spec,
+CellGlyphs BuildCell(const std::string& directory, const CellSpec& layout,
                      const CellGlyphs* sixteen) {
-  const PsfFont primary = LoadPsf1(directory, spec.primary);
-  if (primary.height != spec.height) Fail(spec.primary + ": unexpected cell height");
+  const PsfFont primary = LoadPsf1(directory, layout.primary);
+  if (primary.height != layout.height) Fail(layout.primary + ": unexpected cell height");
   std::vector<PsfFont> fills;
-  for (const FillSource& fill : spec.fills) {
+  for (const FillSource& fill : layout.fills) {
     fills.push_back(LoadPsf1(directory, fill.file));
-    if (fills.back().height != spec.height) Fail(fill.file + ": unexpected cell height");
+    if (fills.back().height != layout.height) Fail(fill.file + ": unexpected cell height");
   }
 
   CellGlyphs cell;
@@ -340,34 +340,34 @@ CellGlyphs BuildCell(const std::string& directory, const CellSpec& spec,
     const char32_t c = platform::kCp437Unicode[code];
     Glyph& glyph = cell[code];
     if (ShowsBlank(code)) {
-      glyph = {Rows(spec.height, 0), "blank"};
+      glyph = {Rows(layout.height, 0), "blank"};
       continue;
     }
-    if (auto rows = HalfBlock(c, spec.height)) {
+    if (auto rows = HalfBlock(c, layout.height)) {
       glyph = {*rows, "half of the cell"};
       continue;
     }
-    if (std::find(spec.reducedFrom16.begin(), spec.reducedFrom16.end(), c) !=
-        spec.reducedFrom16.end()) {
+    if (std::find(layout.reducedFrom16.begin(), layout.reducedFrom16.end(), c) !=
+        layout.reducedFrom16.end()) {
       continue;
     }
     if (auto rows = Lookup(primary, c)) {
       glyph = {*rows, primary.name};
       continue;
     }
-    for (std::size_t i = 0; i < spec.fills.size() && glyph.rows.empty(); ++i) {
-      for (char32_t wanted : spec.fills[i].characters) {
+    for (std::size_t i = 0; i < layout.fills.size() && glyph.rows.empty(); ++i) {
+      for (char32_t wanted : layout.fills[i].characters) {
         if (wanted != c) continue;
         if (auto rows = Lookup(fills[i], c)) glyph = {*rows, fills[i].name};
       }
     }
   }
 
-  if (!spec.reducedFrom16.empty()) {
-    if (sixteen == nullptr || spec.height != 8) Fail("only 8 line cells are reduced from 16");
+  if (!layout.reducedFrom16.empty()) {
+    if (sixteen == nullptr || layout.height != 8) Fail("only 8 line cells are reduced from 16");
     const RowChoice pick = FitRowReduction(*sixteen, kCells.front().primary, cell, primary.name);
     std::vector<int> reduced;
-    for (char32_t wanted : spec.reducedFrom16) {
+    for (char32_t wanted : layout.reducedFrom16) {
       for (int code = 0; code < 256; ++code) {
         if (platform::kCp437Unicode[code] != wanted) continue;
         reduced.push_back(code);
@@ -393,9 +393,9 @@ CellGlyphs BuildCell(const std::string& directory, const CellSpec& spec,
     }
   }
   if (!missing.empty()) {
-    Fail("no glyph for " + std::to_string(spec.height) + " line cells:" + missing);
+    Fail("no glyph for " + std::to_string(layout.height) + " line cells:" + missing);
   }
-  CheckGlyphsDistinct(cell, spec.height);
+  CheckGlyphsDistinct(cell, layout.height);
   return cell;
 }
 
@@ -442,8 +442,8 @@ int main(int argc, char** argv) {
   try {
     // 16 comes first: the 8 line cells need it.
     std::vector<CellGlyphs> cells;
-    for (const CellSpec& spec : kCells) {
-      cells.push_back(BuildCell(argv[1], spec, cells.empty() ? nullptr : &cells.front()));
+    for (const CellSpec& layout : kCells) {
+      cells.push_back(BuildCell(argv[1], layout, cells.empty() ? nullptr : &cells.front()));
     }
     WriteSource(argv[2], cells);
   } catch (const std::exception& error) {
