@@ -141,7 +141,9 @@ int Check(int mode, const char* shotPath) {
     std::cerr << "cannot read mode or screenshot\n";
     return 2;
   }
-  constexpr int kBlendTolerance = 3;
+  // SDL's software scaler blends in fixed point and lands up to 5.4 levels from the exact
+  // blend (seen under Xvfb); OpenGL lands within 3.
+  constexpr int kBlendTolerance = 6;
   const int sw = info->width;
   const int sh = info->height;
   const int unit = std::min(shot.width / 4, shot.height / 3);
@@ -156,6 +158,7 @@ int Check(int mode, const char* shotPath) {
 
   long wrong = 0;
   long exactChecked = 0;
+  double largestBlendError = 0;
   for (int oy = 0; oy < shot.height; ++oy) {
     for (int ox = 0; ox < shot.width; ++ox) {
       std::array<double, 3> expected = {0, 0, 0};
@@ -177,7 +180,9 @@ int Check(int mode, const char* shotPath) {
       const Rgb seen = shot.At(ox, oy);
       bool ok = true;
       for (int k = 0; k < 3; ++k) {
-        ok = ok && std::abs(seen[k] - expected[k]) <= (even ? 0 : kBlendTolerance);
+        const double error = std::abs(seen[k] - expected[k]);
+        ok = ok && error <= (even ? 0 : kBlendTolerance);
+        if (!even) largestBlendError = std::max(largestBlendError, error);
       }
       if (even) ++exactChecked;
       if (!ok && ++wrong <= 5) {
@@ -187,9 +192,11 @@ int Check(int mode, const char* shotPath) {
     }
   }
   const long total = static_cast<long>(shot.width) * shot.height;
-  std::printf("window %dx%d picture %dx%d+%d+%d %s: %ld of %ld pixels wrong, %ld held exact\n",
-              shot.width, shot.height, rw, rh, rx, ry, exact ? "integer" : "scaled", wrong, total,
-              exactChecked);
+  std::printf(
+      "window %dx%d picture %dx%d+%d+%d %s: %ld of %ld pixels wrong, %ld held exact, blends "
+      "off by %.1f at most\n",
+      shot.width, shot.height, rw, rh, rx, ry, exact ? "integer" : "scaled", wrong, total,
+      exactChecked, largestBlendError);
   return wrong == 0 ? 0 : 1;
 }
 

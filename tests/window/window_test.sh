@@ -108,6 +108,11 @@ if start_probe 12; then
   size=$(window_size)
   [ "$size" = "$expected_size" ] || fail "window is $size, expected $expected_size"
   check_pixels 12 "window $size"
+  # Xvfb has no graphics processor: OpenGL there is Mesa's software rasteriser, which would
+  # bring libLLVM (some 90 MB) and burn a core presenting.
+  if grep -q -E 'swrast_dri|libLLVM|libGLX_mesa' "/proc/$pid/maps"; then
+    fail "the window loaded a software OpenGL driver: $(grep -o -E '[^/]*(dri|LLVM|GLX)[^/]*$' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+  fi
 
   if [ "$extent" = full ]; then
     xdotool windowfocus --sync "$wid" 2>/dev/null

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/backends/sdl/gpu_presence.h"
 #include "platform/backends/sdl/present_layout.h"
 #include "platform/backends/sdl/screen_colours.h"
 
@@ -77,7 +78,13 @@ SdlPresenter::SdlPresenter() : sdl_(std::make_unique<Sdl>()) {
   if (sdl_->window == nullptr) Fail("SDL_CreateWindow");
   SDL_SetWindowMinimumSize(sdl_->window, 320, 240);
 
-  sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, 0);
+  Uint32 rendererFlags = 0;
+  if (!DisplayHasGpu(sdl_->window)) {
+    // Keeps the window's surface SDL's own: it would otherwise be an OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    rendererFlags = SDL_RENDERER_SOFTWARE;
+  }
+  sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, rendererFlags);
   if (sdl_->renderer == nullptr) Fail("SDL_CreateRenderer");
   sdl_->targetsSupported = SDL_RenderTargetSupported(sdl_->renderer) == SDL_TRUE;
   SDL_StartTextInput();
