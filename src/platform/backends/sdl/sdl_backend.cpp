@@ -1,5 +1,5 @@
 // Pacing. A changed screen is presented no sooner than one refresh interval after the pacing
-// reference: the start of the previous present, moved on by the length of every idle since.
+// reference: when the previous present was due, moved on by the length of every idle since.
 // Until then window events are handled (keys queue up, a close ends the program). Every
 // changed screen is presented, none skipped, so at full speed the step loop runs at the
 // display's refresh rate, timed here because vsync is not honoured everywhere. Moving the
@@ -40,8 +40,12 @@ class SdlBackend final : public Backend {
     PumpEvents();
     if (!presentedAny_ || shown.generation != presentedGeneration_) {
       WaitUntil(pacingReference_ + refreshInterval_);
-      // Counted from the start of the present, so the present's own time is part of the interval.
-      pacingReference_ = Clock::now();
+      // Moved on by whole intervals, so that the wakeups' lateness does not add up and the
+      // presents keep the display's rate; a program that fell behind (a wait for a key, a slow
+      // frame) starts afresh instead of catching up in a burst.
+      const Clock::time_point now = Clock::now();
+      pacingReference_ += refreshInterval_;
+      if (now - pacingReference_ >= refreshInterval_) pacingReference_ = now;
       presenter_->Show(shown);
       presentedGeneration_ = shown.generation;
       presentedAny_ = true;
@@ -67,9 +71,9 @@ class SdlBackend final : public Backend {
     RequireOpen();
     if (iterations <= 0) return;
     const std::chrono::duration<long double> length(iterations / kIdleIterationsPerSecond);
-    const Clock::time_point start = Clock::now();
-    WaitUntil(start + std::chrono::duration_cast<Clock::duration>(length));
-    pacingReference_ += Clock::now() - start;
+    const auto nominal = std::chrono::duration_cast<Clock::duration>(length);
+    WaitUntil(Clock::now() + nominal);
+    pacingReference_ += nominal;
   }
 
   void End() override { presenter_.reset(); }
