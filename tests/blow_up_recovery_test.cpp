@@ -20,24 +20,14 @@ using testing_support::Repeat;
 using testing_support::RunOptions;
 using testing_support::RunProgramWithKeys;
 using testing_support::ScreenRow;
+using testing_support::Trimmed;
+using testing_support::Typed;
 
 const std::string kEnter = Key(13);
 const std::string kRecoveryPrompt =
     std::string(12, ' ') + "--  Press 'E' to END  --  any other key to restart  --";
 const std::string kOverflow = "--  Overflow !!!  --  Select different values.";
 const std::string kSineOutOfRange = "Unrecoverable error = 5   --  Select different values.";
-
-std::string Trimmed(std::string row) {
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
-
-std::vector<std::string> Typed(const std::string& text) {
-  std::vector<std::string> keys;
-  for (char c : text) keys.push_back(Key(c));
-  keys.push_back(kEnter);
-  return keys;
-}
 
 // "N" in the first frame, then the parameter screen's five answers ("" takes the default).
 std::vector<std::string> NewParameters(const std::string& lengthRatio,

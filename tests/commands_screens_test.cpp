@@ -28,21 +28,11 @@ using testing_support::Repeat;
 using testing_support::RunOptions;
 using testing_support::RunProgramWithKeys;
 using testing_support::ScreenRow;
+using testing_support::Trimmed;
+using testing_support::Typed;
 
 const std::string kEnter = Key(13);
 const std::string kFieldMarkers = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
-
-std::string Trimmed(std::string row) {
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
-
-std::vector<std::string> Typed(const std::string& text) {
-  std::vector<std::string> keys;
-  for (char c : text) keys.push_back(Key(c));
-  keys.push_back(kEnter);
-  return keys;
-}
 
 bool SameBits(const simulation::PendulumState& a, const simulation::PendulumState& b) {
   return a.theta1 == b.theta1 && a.theta2 == b.theta2 && a.omega1 == b.omega1 &&

@@ -24,6 +24,7 @@ using testing_support::Repeat;
 using testing_support::RunOptions;
 using testing_support::RunProgramWithKeys;
 using testing_support::ScreenRow;
+using testing_support::Trimmed;
 
 const std::string kEnter = Key(13);
 
@@ -45,11 +46,6 @@ RunOptions WithFile(std::string contents, Adapter adapter = Adapter::Vga) {
   options.adapter = adapter;
   options.videoDat = std::move(contents);
   return options;
-}
-
-std::string Trimmed(std::string row) {
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
 }
 
 TEST(FirstRun, VgaDialogThenCalibrationWritesTheFile) {

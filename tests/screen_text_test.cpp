@@ -7,24 +7,12 @@
 
 #include "platform/font.h"
 #include "platform/screen.h"
+#include "support/screen_cells.h"
 
 namespace {
 
 using platform::ScreenState;
-
-ScreenState BlankScreen(int mode) {
-  const platform::ModeInfo& info = *platform::FindMode(mode);
-  ScreenState screen;
-  screen.mode = mode;
-  screen.width = info.width;
-  screen.height = info.height;
-  screen.cellWidth = info.cellWidth;
-  screen.cellHeight = info.cellHeight;
-  screen.textRows = info.textRows;
-  screen.colours = info.colours;
-  screen.pixels.assign(static_cast<std::size_t>(info.width) * info.height, 0);
-  return screen;
-}
+using testing_support::BlankScreen;
 
 void SetPixel(ScreenState& screen, int x, int y, std::uint8_t colour) {
   screen.pixels[static_cast<std::size_t>(y) * screen.width + x] = colour;

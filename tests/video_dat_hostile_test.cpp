@@ -26,6 +26,7 @@ using testing_support::Key;
 using testing_support::RunOptions;
 using testing_support::RunProgramWithKeys;
 using testing_support::ScreenRow;
+using testing_support::Trimmed;
 
 const std::string kEnter = Key(13);
 const std::string kVgaFile = " 3             2.7 \r\n";
@@ -36,11 +37,6 @@ std::optional<std::string> FileContents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Trimmed(std::string row) {
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
 }
 
 // The first row from the top that reads `text` (trailing blanks ignored); 0 when none does.

@@ -103,6 +103,13 @@ std::vector<std::string> Repeat(const std::string& key, int times) {
   return std::vector<std::string>(static_cast<std::size_t>(times), key);
 }
 
+std::vector<std::string> Typed(const std::string& text) {
+  std::vector<std::string> keys;
+  for (char c : text) keys.push_back(Key(c));
+  keys.push_back(Key(13));
+  return keys;
+}
+
 std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());

@@ -78,6 +78,8 @@ struct CaseName {
 std::string Key(char c);
 std::string Extended(int scanCode);
 std::vector<std::string> Repeat(const std::string& key, int times);
+// The keys of `text` typed, then Enter.
+std::vector<std::string> Typed(const std::string& text);
 std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts);
 
 }  // namespace testing_support

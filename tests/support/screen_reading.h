@@ -8,6 +8,12 @@
 
 namespace testing_support {
 
+// `row` without its trailing blanks.
+inline std::string Trimmed(std::string row) {
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
 // The 80 cells of `row` as code page 437 bytes; an unreadable cell reads as '\0'.
 inline std::string ScreenRow(int row) {
   return ReadText(row, 1, 80);
