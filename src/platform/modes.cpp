@@ -37,23 +37,28 @@ bool AdapterOffers(int mode) {
 
 void EnterMode(const ModeInfo& info) {
   const std::uint64_t generation = screen.generation;
-  screen = ScreenState{};
-  screen.mode = info.mode;
-  screen.width = info.width;
-  screen.height = info.height;
-  screen.cellWidth = info.cellWidth;
-  screen.cellHeight = info.cellHeight;
-  screen.textRows = info.textRows;
-  screen.colours = info.colours;
-  screen.circleAspect256 = info.circleAspect256;
-  screen.pixels.assign(static_cast<std::size_t>(info.width) * info.height, 0);
-  screen.textColour = info.defaultColour;
-  screen.viewRight = info.width - 1;
-  screen.viewBottom = info.height - 1;
+  screen = ClearedScreen(info);
   screen.generation = generation + 1;
 }
 
 }  // namespace
+
+ScreenState ClearedScreen(const ModeInfo& info) {
+  ScreenState cleared;
+  cleared.mode = info.mode;
+  cleared.width = info.width;
+  cleared.height = info.height;
+  cleared.cellWidth = info.cellWidth;
+  cleared.cellHeight = info.cellHeight;
+  cleared.textRows = info.textRows;
+  cleared.colours = info.colours;
+  cleared.circleAspect256 = info.circleAspect256;
+  cleared.pixels.assign(static_cast<std::size_t>(info.width) * info.height, 0);
+  cleared.textColour = info.defaultColour;
+  cleared.viewRight = info.width - 1;
+  cleared.viewBottom = info.height - 1;
+  return cleared;
+}
 
 ScreenState screen;
 AdapterState adapter;

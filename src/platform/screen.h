@@ -61,6 +61,9 @@ struct ScreenState {
 
 extern ScreenState screen;
 
+// A screen of `info`'s mode as entering it leaves it: every pixel 0, no viewport, the cursor home.
+ScreenState ClearedScreen(const ModeInfo& info);
+
 // The graphics modes the adapter offers (the start text mode always works).
 struct AdapterState {
   bool offersMode2 = true;

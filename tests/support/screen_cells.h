@@ -16,17 +16,7 @@ namespace testing_support {
 
 // A screen of `mode` with every pixel 0, standing apart from the program's own screen.
 inline platform::ScreenState BlankScreen(int mode) {
-  const platform::ModeInfo& info = *platform::FindMode(mode);
-  platform::ScreenState screen;
-  screen.mode = mode;
-  screen.width = info.width;
-  screen.height = info.height;
-  screen.cellWidth = info.cellWidth;
-  screen.cellHeight = info.cellHeight;
-  screen.textRows = info.textRows;
-  screen.colours = info.colours;
-  screen.pixels.assign(static_cast<std::size_t>(info.width) * info.height, 0);
-  return screen;
+  return platform::ClearedScreen(*platform::FindMode(mode));
 }
 
 // The pixels of a cell, line by line; lines below the screen's bottom are left out.
