@@ -7,7 +7,7 @@ ONDREVI2_BUILD_DIR=${ONDREVI2_BUILD_DIR:-$ONDREVI2_ROOT/build}
 
 ondrevi2_packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev
+  libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   console-setup-linux
