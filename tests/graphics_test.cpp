@@ -183,6 +183,16 @@ TEST_F(GraphicsTest, IllegalCallsRaiseAndChangeNothing) {
       {"negative colour, two-colour mode", 2, [] { PlotPoint(1, 1, -3); }, 5},
       {"infinite coordinate", 12, [inf] { PlotPoint(inf, 1, 7); }, 6},
       {"infinite radius", 12, [inf] { DrawCircle(10, 10, inf, 7); }, 6},
+      // A point is mapped before the call's own checks, which still come first.
+      {"infinite coordinate, negative colour", 12, [inf] { PlotPoint(inf, 1, -1); }, 5},
+      {"infinite radius, negative colour", 12, [inf] { DrawCircle(10, 10, inf, -1); }, 5},
+      {"mapped line in text mode", kStartTextMode,
+       [inf] { DrawLine(MapToScreen(0, 0), MapToScreen(inf, 0), 7); }, 5},
+      {"mapped line to an infinite end", 12,
+       [inf] { DrawLine(MapToScreen(0, 0), MapToScreen(inf, 0), 7); }, 6},
+      {"mapped point in text mode", kStartTextMode, [] { PlotPoint(MapToScreen(1, 1), 7); }, 5},
+      {"mapped circle of tiny negative radius", 12,
+       [] { DrawCircle(MapToScreen(100, 100), CircleRadiusOnScreen(-1e-30f), 7); }, 5},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);

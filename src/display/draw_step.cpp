@@ -15,15 +15,19 @@ namespace {
 
 using platform::StoreSingle;
 
-void DrawPendulum(const BobPositions& bobs, int rodColour, int bobColour, bool centres) {
-  const float bobRadius = simulation::state.bobRadius;
-  platform::DrawLine(0, 0, bobs.x1, bobs.y1, rodColour);
-  platform::DrawLine(bobs.x1, bobs.y1, bobs.x2, bobs.y2, rodColour);
-  platform::DrawCircle(bobs.x1, bobs.y1, bobRadius, bobColour);
-  platform::DrawCircle(bobs.x2, bobs.y2, bobRadius, bobColour);
+// Each bob is mapped to the screen once for its rod ends, outline and centre.
+void DrawPendulum(const platform::ScreenPoint& pivot, const BobPositions& bobs, int rodColour,
+                  int bobColour, bool centres) {
+  const platform::ScreenPoint upper = platform::MapToScreen(bobs.x1, bobs.y1);
+  const platform::ScreenPoint lower = platform::MapToScreen(bobs.x2, bobs.y2);
+  platform::DrawLine(pivot, upper, rodColour);
+  platform::DrawLine(upper, lower, rodColour);
+  const long double bobRadius = platform::CircleRadiusOnScreen(simulation::state.bobRadius);
+  platform::DrawCircle(upper, bobRadius, bobColour);
+  platform::DrawCircle(lower, bobRadius, bobColour);
   if (centres) {
-    platform::PlotPoint(bobs.x1, bobs.y1, bobColour);
-    platform::PlotPoint(bobs.x2, bobs.y2, bobColour);
+    platform::PlotPoint(upper, bobColour);
+    platform::PlotPoint(lower, bobColour);
   }
 }
 
@@ -55,12 +59,13 @@ void DrawStep() {
   const float length2 = sim.parameters.length2;
   const float aspect = setup::state.displayMetrics.aspect;
 
-  DrawPendulum(state.positionsA, 0, 0, false);
-  DrawPendulum(state.positionsB, 0, 0, false);
+  const platform::ScreenPoint pivot = platform::MapToScreen(0, 0);
+  DrawPendulum(pivot, state.positionsA, 0, 0, false);
+  DrawPendulum(pivot, state.positionsB, 0, 0, false);
   state.positionsA = Positions(sim.trajectoryA);
   state.positionsB = Positions(sim.trajectoryB);
-  DrawPendulum(state.positionsA, 9, 10, true);
-  DrawPendulum(state.positionsB, 12, 13, true);
+  DrawPendulum(pivot, state.positionsA, 9, 10, true);
+  DrawPendulum(pivot, state.positionsB, 12, 13, true);
 
   state.plotRow = static_cast<std::int16_t>(state.plotRow + 1);
   if (state.plotRow > 100) ClearSeparationChart();

@@ -35,24 +35,29 @@ PixelRect Viewport() {
 // The mapping is inline, as is FillClipped: passing long doubles through memory costs more
 // than the arithmetic.
 
-// Rounds a pixel offset; a coordinate that is not finite cannot be drawn and overflows.
-inline long double WholePixels(long double offset) {
-  if (!std::isfinite(offset)) RaiseError(kOverflow);
-  return std::rintl(offset);
+// A coordinate that is not finite cannot be drawn and overflows. The calls check this where
+// they map, after their own checks, so that the errors come in the same order.
+inline void RequireFinite(long double coordinate) {
+  if (!std::isfinite(coordinate)) RaiseError(kOverflow);
 }
 
 inline long double MapX(float x) {
-  if (!screen.windowSet) return screen.viewLeft + WholePixels(x);
+  if (!screen.windowSet) return screen.viewLeft + std::rintl(x);
   const long double span = screen.viewRight - screen.viewLeft;  // w - 1
-  return screen.viewLeft + WholePixels((static_cast<long double>(x) - screen.xMin) * span /
-                                       (static_cast<long double>(screen.xMax) - screen.xMin));
+  return screen.viewLeft + std::rintl((static_cast<long double>(x) - screen.xMin) * span /
+                                      (static_cast<long double>(screen.xMax) - screen.xMin));
 }
 
 inline long double MapY(float y) {
-  if (!screen.windowSet) return screen.viewTop + WholePixels(y);
+  if (!screen.windowSet) return screen.viewTop + std::rintl(y);
   const long double span = screen.viewBottom - screen.viewTop;  // h - 1
-  return screen.viewTop + WholePixels((static_cast<long double>(screen.yMax) - y) * span /
-                                      (static_cast<long double>(screen.yMax) - screen.yMin));
+  return screen.viewTop + std::rintl((static_cast<long double>(screen.yMax) - y) * span /
+                                     (static_cast<long double>(screen.yMax) - screen.yMin));
+}
+
+inline void RequireFinite(const ScreenPoint& point) {
+  RequireFinite(point.x);
+  RequireFinite(point.y);
 }
 
 PixelTarget Target(std::uint8_t colour) {
@@ -84,10 +89,14 @@ struct MappedCorners {
 };
 
 MappedCorners MapCorners(float x1, float y1, float x2, float y2) {
-  const long double ax = MapX(x1);
-  const long double ay = MapY(y1);
-  const long double bx = MapX(x2);
-  const long double by = MapY(y2);
+  const ScreenPoint a = MapToScreen(x1, y1);
+  const ScreenPoint b = MapToScreen(x2, y2);
+  RequireFinite(a);
+  RequireFinite(b);
+  const long double ax = a.x;
+  const long double ay = a.y;
+  const long double bx = b.x;
+  const long double by = b.y;
   return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
 }
 
@@ -135,10 +144,28 @@ void ClearScreen() {
   ++screen.generation;
 }
 
+ScreenPoint MapToScreen(float x, float y) {
+  return {MapX(x), MapY(y)};
+}
+
+long double CircleRadiusOnScreen(float radius) {
+  // Rounding could turn a small negative radius into -0, which draws.
+  if (radius < 0) return radius;
+  if (!screen.windowSet) return std::rintl(radius);
+  return std::rintl(radius * static_cast<long double>(screen.viewRight - screen.viewLeft) /
+                    (static_cast<long double>(screen.xMax) - screen.xMin));
+}
+
 void DrawLine(float x1, float y1, float x2, float y2, std::optional<int> colour) {
+  DrawLine(MapToScreen(x1, y1), MapToScreen(x2, y2), colour);
+}
+
+void DrawLine(const ScreenPoint& from, const ScreenPoint& to, std::optional<int> colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
-  RasterLine(MapX(x1), MapY(y1), MapX(x2), MapY(y2), Viewport(), Target(number));
+  RequireFinite(from);
+  RequireFinite(to);
+  RasterLine(from.x, from.y, to.x, to.y, Viewport(), Target(number));
   ++screen.generation;
 }
 
@@ -162,24 +189,28 @@ void FillBox(float x1, float y1, float x2, float y2, std::optional<int> colour) 
 }
 
 void PlotPoint(float x, float y, std::optional<int> colour) {
+  PlotPoint(MapToScreen(x, y), colour);
+}
+
+void PlotPoint(const ScreenPoint& point, std::optional<int> colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
-  const long double px = MapX(x);
-  const long double py = MapY(y);
-  FillClipped(px, py, px, py, number);
+  RequireFinite(point);
+  FillClipped(point.x, point.y, point.x, point.y, number);
   ++screen.generation;
 }
 
 void DrawCircle(float x, float y, float radius, std::optional<int> colour) {
+  DrawCircle(MapToScreen(x, y), CircleRadiusOnScreen(radius), colour);
+}
+
+void DrawCircle(const ScreenPoint& centre, long double radius, std::optional<int> colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
   if (radius < 0) RaiseError(kIllegalFunctionCall);
-  const long double scaled =
-      screen.windowSet ? radius * static_cast<long double>(screen.viewRight - screen.viewLeft) /
-                             (static_cast<long double>(screen.xMax) - screen.xMin)
-                       : static_cast<long double>(radius);
-  const long double rx = WholePixels(scaled);
-  RasterEllipse(MapX(x), MapY(y), rx, screen.circleAspect256, Viewport(), Target(number));
+  RequireFinite(radius);
+  RequireFinite(centre);
+  RasterEllipse(centre.x, centre.y, radius, screen.circleAspect256, Viewport(), Target(number));
   ++screen.generation;
 }
 

@@ -30,13 +30,30 @@ void SetWorldWindow(float x1, float y1, float x2, float y2);
 // With a viewport: fills it with colour 0, cursor kept. Else clears all, cursor to 1,1.
 void ClearScreen();
 
+// A world point mapped to the screen as the calls below map theirs: whole pixels, in long
+// double, as a point far outside the window may lie beyond every integer. Figures that meet at
+// a point can share one mapping, which saves its long double divisions; the calls taking one
+// draw exactly what their float forms draw, and raise the same errors in the same order. A
+// coordinate that is not finite maps to one that is not finite either, which those calls refuse.
+struct ScreenPoint {
+  long double x;
+  long double y;
+};
+ScreenPoint MapToScreen(float x, float y);
+// DrawCircle's horizontal radius in whole pixels; a negative radius comes back as it is.
+long double CircleRadiusOnScreen(float radius);
+
 void DrawLine(float x1, float y1, float x2, float y2, std::optional<int> colour = {});
+void DrawLine(const ScreenPoint& from, const ScreenPoint& to, std::optional<int> colour = {});
 void DrawBox(float x1, float y1, float x2, float y2, std::optional<int> colour = {});
 void FillBox(float x1, float y1, float x2, float y2, std::optional<int> colour = {});
 void PlotPoint(float x, float y, std::optional<int> colour = {});
+void PlotPoint(const ScreenPoint& point, std::optional<int> colour = {});
 // Outline with the horizontal radius radius * (w - 1) / (xmax - xmin) rounded to whole pixels
 // (the radius itself without a window) and the vertical radius that times the mode's circle
 // aspect. Raises 5 for a negative radius.
 void DrawCircle(float x, float y, float radius, std::optional<int> colour = {});
+// `radius` as CircleRadiusOnScreen gives it.
+void DrawCircle(const ScreenPoint& centre, long double radius, std::optional<int> colour = {});
 
 }  // namespace platform
