@@ -21,8 +21,11 @@ void RequireGraphicsMode() {
   if (screen.mode == kStartTextMode) RaiseError(kIllegalFunctionCall);
 }
 
-std::uint8_t PaletteNumber(std::optional<int> colour) {
-  const int number = colour.value_or(screen.textColour);
+int ColourOrDefault(std::optional<int> colour) {
+  return colour.value_or(screen.textColour);
+}
+
+std::uint8_t PaletteNumber(int number) {
   if (number < 0) RaiseError(kIllegalFunctionCall);
   if (screen.colours == 2) return number == 0 ? 0 : 1;
   return static_cast<std::uint8_t>(std::min(number, 15));
@@ -157,10 +160,10 @@ long double CircleRadiusOnScreen(float radius) {
 }
 
 void DrawLine(float x1, float y1, float x2, float y2, std::optional<int> colour) {
-  DrawLine(MapToScreen(x1, y1), MapToScreen(x2, y2), colour);
+  DrawLine(MapToScreen(x1, y1), MapToScreen(x2, y2), ColourOrDefault(colour));
 }
 
-void DrawLine(const ScreenPoint& from, const ScreenPoint& to, std::optional<int> colour) {
+void DrawLine(const ScreenPoint& from, const ScreenPoint& to, int colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
   RequireFinite(from);
@@ -171,7 +174,7 @@ void DrawLine(const ScreenPoint& from, const ScreenPoint& to, std::optional<int>
 
 void DrawBox(float x1, float y1, float x2, float y2, std::optional<int> colour) {
   RequireGraphicsMode();
-  const std::uint8_t number = PaletteNumber(colour);
+  const std::uint8_t number = PaletteNumber(ColourOrDefault(colour));
   const MappedCorners box = MapCorners(x1, y1, x2, y2);
   FillClipped(box.left, box.top, box.right, box.top, number);
   FillClipped(box.left, box.bottom, box.right, box.bottom, number);
@@ -182,17 +185,17 @@ void DrawBox(float x1, float y1, float x2, float y2, std::optional<int> colour) 
 
 void FillBox(float x1, float y1, float x2, float y2, std::optional<int> colour) {
   RequireGraphicsMode();
-  const std::uint8_t number = PaletteNumber(colour);
+  const std::uint8_t number = PaletteNumber(ColourOrDefault(colour));
   const MappedCorners box = MapCorners(x1, y1, x2, y2);
   FillClipped(box.left, box.top, box.right, box.bottom, number);
   ++screen.generation;
 }
 
 void PlotPoint(float x, float y, std::optional<int> colour) {
-  PlotPoint(MapToScreen(x, y), colour);
+  PlotPoint(MapToScreen(x, y), ColourOrDefault(colour));
 }
 
-void PlotPoint(const ScreenPoint& point, std::optional<int> colour) {
+void PlotPoint(const ScreenPoint& point, int colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
   RequireFinite(point);
@@ -201,10 +204,10 @@ void PlotPoint(const ScreenPoint& point, std::optional<int> colour) {
 }
 
 void DrawCircle(float x, float y, float radius, std::optional<int> colour) {
-  DrawCircle(MapToScreen(x, y), CircleRadiusOnScreen(radius), colour);
+  DrawCircle(MapToScreen(x, y), CircleRadiusOnScreen(radius), ColourOrDefault(colour));
 }
 
-void DrawCircle(const ScreenPoint& centre, long double radius, std::optional<int> colour) {
+void DrawCircle(const ScreenPoint& centre, long double radius, int colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
   if (radius < 0) RaiseError(kIllegalFunctionCall);

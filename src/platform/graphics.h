@@ -44,16 +44,16 @@ ScreenPoint MapToScreen(float x, float y);
 long double CircleRadiusOnScreen(float radius);
 
 void DrawLine(float x1, float y1, float x2, float y2, std::optional<int> colour = {});
-void DrawLine(const ScreenPoint& from, const ScreenPoint& to, std::optional<int> colour = {});
+void DrawLine(const ScreenPoint& from, const ScreenPoint& to, int colour);
 void DrawBox(float x1, float y1, float x2, float y2, std::optional<int> colour = {});
 void FillBox(float x1, float y1, float x2, float y2, std::optional<int> colour = {});
 void PlotPoint(float x, float y, std::optional<int> colour = {});
-void PlotPoint(const ScreenPoint& point, std::optional<int> colour = {});
+void PlotPoint(const ScreenPoint& point, int colour);
 // Outline with the horizontal radius radius * (w - 1) / (xmax - xmin) rounded to whole pixels
 // (the radius itself without a window) and the vertical radius that times the mode's circle
 // aspect. Raises 5 for a negative radius.
 void DrawCircle(float x, float y, float radius, std::optional<int> colour = {});
 // `radius` as CircleRadiusOnScreen gives it.
-void DrawCircle(const ScreenPoint& centre, long double radius, std::optional<int> colour = {});
+void DrawCircle(const ScreenPoint& centre, long double radius, int colour);
 
 }  // namespace platform
