@@ -20,7 +20,9 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/errors.h"
@@ -474,6 +476,51 @@ TEST(EllipseOffsetTest, IntegerOffsetsOfSmallEllipsesEqualTheLongDoubleOnes) {
     }
   }
   EXPECT_EQ(mismatches, 0) << firstMismatches;
+}
+
+// An outline wholly inside the clip rectangle is drawn from offsets kept between drawings; each
+// drawing must still show exactly its own outline, whatever shape or target came before it.
+TEST(EllipseOffsetTest, InsideOutlinesShowTheirOwnPixelsWhateverWasDrawnBefore) {
+  struct Shape {
+    int rx;
+    int aspect256;
+    int rowLength;
+  };
+  const Shape shapes[] = {{5, 256, 640},  {5, 256, 640}, {5, 187, 640}, {5, 256, 720},
+                          {6, 256, 640},  {5, 256, 640}, {1, 107, 64},  {40, 166, 720},
+                          {40, 166, 640}, {5, 256, 640}};
+  constexpr int kRows = 100;
+  constexpr int kCentre = 50;
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE("rx " + std::to_string(shape.rx) + " aspect " + std::to_string(shape.aspect256) +
+                 " row length " + std::to_string(shape.rowLength));
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(shape.rowLength) * kRows, 0);
+    platform::RasterSmallEllipse(kCentre, kCentre, shape.rx, shape.aspect256,
+                                 {0, 0, shape.rowLength - 1, kRows - 1},
+                                 {picture.data(), shape.rowLength, 1});
+    std::set<std::pair<int, int>> expected;
+    auto putFour = [&](long double dx, long double dy) {
+      for (const int x : {kCentre - static_cast<int>(dx), kCentre + static_cast<int>(dx)}) {
+        for (const int y : {kCentre - static_cast<int>(dy), kCentre + static_cast<int>(dy)}) {
+          expected.insert({x, y});
+        }
+      }
+    };
+    const long double rx = shape.rx;
+    const long double ry = rx * shape.aspect256 / 256;
+    for (int dx = 0; dx <= shape.rx; ++dx) putFour(dx, platform::EllipseRowOffset(rx, ry, dx));
+    for (int dy = 0; dy <= std::rintl(ry); ++dy) {
+      putFour(platform::EllipseColumnOffset(rx, ry, dy), dy);
+    }
+    std::set<std::pair<int, int>> drawn;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+      if (picture[i] != 0) {
+        drawn.insert(
+            {static_cast<int>(i % shape.rowLength), static_cast<int>(i / shape.rowLength)});
+      }
+    }
+    EXPECT_EQ(drawn, expected);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -182,17 +183,15 @@ MirroredSteps StepsInto(int centre, int reach, int low, int high) {
           std::min(reach, std::max(high - centre, centre - low))};
 }
 
-// Each offset taken once for its four mirror images. kInside: the outline's box
-// [cx - rx, cx + rx] x [cy - ryWhole, cy + ryWhole], which holds every offset, lies in the clip
+// Each offset taken once for its four mirror images, each image kept where it lies in the clip
 // rectangle. Clip and target come by value: the compiler then knows the pixel writes leave
 // them alone.
-template <bool kInside>
 void RasterMirroredEllipse(int cx, int cy, int rx, int aspect256, int ryWhole, const PixelRect clip,
                            const PixelTarget target) {
   auto putFour = [&](int dx, int dy) {
     for (const int x : {cx - dx, cx + dx}) {
       for (const int y : {cy - dy, cy + dy}) {
-        if (kInside || (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom)) {
+        if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom) {
           target.pixels[static_cast<std::ptrdiff_t>(y) * target.rowLength + x] = target.colour;
         }
       }
@@ -204,6 +203,41 @@ void RasterMirroredEllipse(int cx, int cy, int rx, int aspect256, int ryWhole, c
   ForSmallEllipseOffsets(rx, aspect256, true, rows.first, rows.last,
                          [&](int dy, int dx) { putFour(dx, dy); });
 }
+
+// The pixels of a small outline wholly inside the clip rectangle, as offsets from its centre
+// in the target, each once. They are found for one shape and kept while the shapes drawn
+// repeat it, as a run's bobs do: one radius, one aspect, one screen.
+class InsideOutline {
+ public:
+  const std::vector<std::ptrdiff_t>& Offsets(int rx, int aspect256, int ryWhole,
+                                             std::ptrdiff_t rowLength) {
+    if (rx != rx_ || aspect256 != aspect256_ || rowLength != rowLength_) {
+      rx_ = rx;
+      aspect256_ = aspect256;
+      rowLength_ = rowLength;
+      offsets_.clear();
+      auto putFour = [&](int dx, int dy) {
+        for (const std::ptrdiff_t x : {-dx, dx}) {
+          for (const std::ptrdiff_t y : {-dy, dy}) offsets_.push_back(y * rowLength + x);
+        }
+      };
+      ForSmallEllipseOffsets(rx, aspect256, false, 0, rx, putFour);
+      ForSmallEllipseOffsets(rx, aspect256, true, 0, ryWhole,
+                             [&](int dy, int dx) { putFour(dx, dy); });
+      std::sort(offsets_.begin(), offsets_.end());
+      offsets_.erase(std::unique(offsets_.begin(), offsets_.end()), offsets_.end());
+    }
+    return offsets_;
+  }
+
+ private:
+  int rx_ = -1;
+  int aspect256_ = 0;
+  std::ptrdiff_t rowLength_ = 0;
+  std::vector<std::ptrdiff_t> offsets_;
+};
+
+InsideOutline insideOutline;
 
 }  // namespace
 
@@ -236,9 +270,14 @@ void RasterSmallEllipse(int cx, int cy, int rx, int aspect256, const PixelRect& 
   const auto ryWhole = static_cast<int>(std::rint(rx * aspect256 / 256.0));
   if (cx - rx >= clip.left && cx + rx <= clip.right && cy - ryWhole >= clip.top &&
       cy + ryWhole <= clip.bottom) {
-    RasterMirroredEllipse<true>(cx, cy, rx, aspect256, ryWhole, clip, target);
+    std::uint8_t* const centre =
+        target.pixels + static_cast<std::ptrdiff_t>(cy) * target.rowLength + cx;
+    for (const std::ptrdiff_t offset :
+         insideOutline.Offsets(rx, aspect256, ryWhole, target.rowLength)) {
+      centre[offset] = target.colour;
+    }
   } else {
-    RasterMirroredEllipse<false>(cx, cy, rx, aspect256, ryWhole, clip, target);
+    RasterMirroredEllipse(cx, cy, rx, aspect256, ryWhole, clip, target);
   }
 }
 
