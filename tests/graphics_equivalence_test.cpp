@@ -523,4 +523,44 @@ TEST(EllipseOffsetTest, InsideOutlinesShowTheirOwnPixelsWhateverWasDrawnBefore) 
   }
 }
 
+// Lines step through their offsets in fixed point; that must give the exact floor for every
+// step of every line up to the longest run it takes, also when the steps start part way (a
+// clipped line). Every line with a run up to 300, and the worst rises of the longest runs.
+TEST(LineOffsetTest, FixedPointOffsetsOfLinesAreTheExactOnes) {
+  struct Line {
+    std::int64_t run;
+    std::int64_t rise;
+  };
+  std::vector<Line> lines;
+  for (std::int64_t run = 1; run <= 300; ++run) {
+    for (std::int64_t rise = 0; rise <= run; ++rise) lines.push_back({run, rise});
+  }
+  for (const std::int64_t run : {platform::kFixedPointRun, platform::kFixedPointRun - 1,
+                                 std::int64_t{30011}, std::int64_t{16384}}) {
+    for (const std::int64_t rise : {std::int64_t{1}, std::int64_t{2}, run / 2, run / 2 + 1, run / 3,
+                                    run - 2, run - 1, run, std::int64_t{12289}}) {
+      lines.push_back({run, rise});
+    }
+  }
+  int mismatches = 0;
+  std::string firstMismatches;
+  for (const Line& line : lines) {
+    for (const std::int64_t first : {std::int64_t{0}, line.run / 3, line.run}) {
+      std::int64_t expectedT = first;
+      platform::ForLineOffsets(
+          line.run, line.rise, first, line.run, [&](std::int64_t t, std::int64_t offset) {
+            const std::int64_t exact = (2 * t * line.rise + line.run) / (2 * line.run);
+            if (t == expectedT++ && offset == exact) return;
+            if (++mismatches <= 5) {
+              firstMismatches += "\n  run " + std::to_string(line.run) + " rise " +
+                                 std::to_string(line.rise) + " at " + std::to_string(t) + ": " +
+                                 std::to_string(offset);
+            }
+          });
+      if (expectedT != line.run + 1) ++mismatches;
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << firstMismatches;
+}
+
 }  // namespace

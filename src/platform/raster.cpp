@@ -1,9 +1,10 @@
 // Lines: the pixel in step t along the major axis lies floor((2 t rise + run) / (2 run)) off
 // the first end along the minor axis (run = major extent, rise = minor extent). That offset
 // never decreases with t, so the steps whose pixel lies in the clip rectangle form one range,
-// found directly by two divisions; only that range is walked, with the usual Bresenham
-// remainder. Intermediates reach about 2^84 for ends near the 2^40 limit, hence 128 bits;
-// ends within 2^30 keep them below 2^63, and the same steps run in 64 bits.
+// found directly by two divisions; only that range is walked, in fixed point (raster.h) or,
+// for longer runs, with the usual Bresenham remainder. Intermediates reach about 2^84 for ends near
+// the 2^40 limit, hence 128 bits; ends within 2^30 keep them below 2^63, and the same steps run in
+// 64 bits.
 //
 // Ellipses: the column and row passes each walk only the clip rectangle's columns and rows
 // that the ellipse spans, so a huge ellipse around a far centre costs no more than a small one.
@@ -137,6 +138,19 @@ void RasterWholeLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int
   if (offsetHigh < rise) tLast = std::min(tLast, CeilDiv(twoRun * offsetHigh + run, twoRise) - 1);
   if (tFirst > tLast) return;
 
+  const auto first = static_cast<std::int64_t>(tFirst);
+  const auto last = static_cast<std::int64_t>(tLast);
+  const std::int64_t uStep = index(1, 0) - index(0, 0);
+  const std::int64_t vStep = sign * (index(0, 1) - index(0, 0));
+  if (run <= kFixedPointRun) {
+    // The step's place with no offset yet, which may lie off the screen.
+    std::int64_t at = index(u1 + first, v1);
+    ForLineOffsets(run, rise, first, last, [&](std::int64_t, std::int64_t stepOffset) {
+      target.pixels[at + stepOffset * vStep] = target.colour;
+      at += uStep;
+    });
+    return;
+  }
   std::int64_t offset = 0;
   std::int64_t remainder = run;
   if (tFirst > 0) {
@@ -144,10 +158,6 @@ void RasterWholeLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int
     offset = static_cast<std::int64_t>(numerator / twoRun);
     remainder = static_cast<std::int64_t>(numerator % twoRun);
   }
-  const auto first = static_cast<std::int64_t>(tFirst);
-  const auto last = static_cast<std::int64_t>(tLast);
-  const std::int64_t uStep = index(1, 0) - index(0, 0);
-  const std::int64_t vStep = sign * (index(0, 1) - index(0, 0));
   std::int64_t at = index(u1 + first, v1 + sign * offset);
   for (std::int64_t t = first; t <= last; ++t) {
     target.pixels[at] = target.colour;
