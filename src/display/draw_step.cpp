@@ -15,16 +15,21 @@ namespace {
 
 using platform::StoreSingle;
 
+// The pivot and the bob radius as the screen shows them, the same for every figure of a step.
+struct OnScreen {
+  platform::ScreenPoint pivot;
+  long double bobRadius;
+};
+
 // Each bob is mapped to the screen once for its rod ends, outline and centre.
-void DrawPendulum(const platform::ScreenPoint& pivot, const BobPositions& bobs, int rodColour,
-                  int bobColour, bool centres) {
+void DrawPendulum(const OnScreen& fixed, const BobPositions& bobs, int rodColour, int bobColour,
+                  bool centres) {
   const platform::ScreenPoint upper = platform::MapToScreen(bobs.x1, bobs.y1);
   const platform::ScreenPoint lower = platform::MapToScreen(bobs.x2, bobs.y2);
-  platform::DrawLine(pivot, upper, rodColour);
+  platform::DrawLine(fixed.pivot, upper, rodColour);
   platform::DrawLine(upper, lower, rodColour);
-  const long double bobRadius = platform::CircleRadiusOnScreen(simulation::state.bobRadius);
-  platform::DrawCircle(upper, bobRadius, bobColour);
-  platform::DrawCircle(lower, bobRadius, bobColour);
+  platform::DrawCircle(upper, fixed.bobRadius, bobColour);
+  platform::DrawCircle(lower, fixed.bobRadius, bobColour);
   if (centres) {
     platform::PlotPoint(upper, bobColour);
     platform::PlotPoint(lower, bobColour);
@@ -59,13 +64,15 @@ void DrawStep() {
   const float length2 = sim.parameters.length2;
   const float aspect = setup::state.displayMetrics.aspect;
 
-  const platform::ScreenPoint pivot = platform::MapToScreen(0, 0);
-  DrawPendulum(pivot, state.positionsA, 0, 0, false);
-  DrawPendulum(pivot, state.positionsB, 0, 0, false);
+  // Mapping raises nothing (a negative radius is refused where a circle is drawn), so both
+  // can come first.
+  const OnScreen fixed{platform::MapToScreen(0, 0), platform::CircleRadiusOnScreen(sim.bobRadius)};
+  DrawPendulum(fixed, state.positionsA, 0, 0, false);
+  DrawPendulum(fixed, state.positionsB, 0, 0, false);
   state.positionsA = Positions(sim.trajectoryA);
   state.positionsB = Positions(sim.trajectoryB);
-  DrawPendulum(pivot, state.positionsA, 9, 10, true);
-  DrawPendulum(pivot, state.positionsB, 12, 13, true);
+  DrawPendulum(fixed, state.positionsA, 9, 10, true);
+  DrawPendulum(fixed, state.positionsB, 12, 13, true);
 
   state.plotRow = static_cast<std::int16_t>(state.plotRow + 1);
   if (state.plotRow > 100) ClearSeparationChart();

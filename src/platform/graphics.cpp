@@ -199,7 +199,10 @@ void PlotPoint(const ScreenPoint& point, int colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
   RequireFinite(point);
-  FillClipped(point.x, point.y, point.x, point.y, number);
+  if (point.x >= screen.viewLeft && point.x <= screen.viewRight && point.y >= screen.viewTop &&
+      point.y <= screen.viewBottom) {
+    screen.pixels[WholeToInteger(point.y) * screen.width + WholeToInteger(point.x)] = number;
+  }
   ++screen.generation;
 }
 
