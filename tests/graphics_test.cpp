@@ -139,6 +139,39 @@ TEST_F(GraphicsTest, WorldPointsMapOntoTheViewport) {
   }
 }
 
+// A mapped point holds its pixels as integers exactly when both lie within 2^30 of the origin,
+// where the integer drawing takes them; farther or not finite, only in long double.
+TEST_F(GraphicsTest, MappedPointsAreHeldAsIntegersOnlyWhenNear) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct NearCase {
+    const char* name;
+    float x;
+    float y;
+    bool near;
+  };
+  const std::vector<NearCase> cases = {
+      {"on the screen", 3, 4, true},
+      {"off the screen", -700, 90000, true},
+      {"just within 2^30", -1073741760.0f, 5, true},
+      {"x at 2^30", 1073741824.0f, 5, false},
+      {"y at -2^30", 5, -1073741824.0f, false},
+      {"far", 1e20f, 0, false},
+      {"not finite", 0, inf, false},
+  };
+  platform::SetScreenMode(12);
+  for (const NearCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const platform::ScreenPoint point = platform::MapToScreen(c.x, c.y);
+    EXPECT_EQ(point.x, static_cast<long double>(c.x));
+    EXPECT_EQ(point.y, static_cast<long double>(c.y));
+    EXPECT_EQ(point.near, c.near);
+    if (c.near) {
+      EXPECT_EQ(point.nearX, static_cast<std::int64_t>(c.x));
+      EXPECT_EQ(point.nearY, static_cast<std::int64_t>(c.y));
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Errors
 

@@ -18,7 +18,7 @@ using platform::StoreSingle;
 // The pivot and the bob radius as the screen shows them, the same for every figure of a step.
 struct OnScreen {
   platform::ScreenPoint pivot;
-  long double bobRadius;
+  platform::ScreenRadius bobRadius;
 };
 
 // Each bob is mapped to the screen once for its rod ends, outline and centre.

@@ -58,6 +58,9 @@ inline long double MapY(float y) {
                                      (static_cast<long double>(screen.yMax) - screen.yMin));
 }
 
+// Near enough for the integer paths of lines, outlines and points (raster.h).
+constexpr long double kNearPixels = kSmallEllipseCentre;
+
 inline void RequireFinite(const ScreenPoint& point) {
   RequireFinite(point.x);
   RequireFinite(point.y);
@@ -148,15 +151,24 @@ void ClearScreen() {
 }
 
 ScreenPoint MapToScreen(float x, float y) {
-  return {MapX(x), MapY(y)};
+  ScreenPoint point{MapX(x), MapY(y), false, 0, 0};
+  if (std::fabs(point.x) < kNearPixels && std::fabs(point.y) < kNearPixels) {
+    point.near = true;
+    point.nearX = WholeToInteger(point.x);
+    point.nearY = WholeToInteger(point.y);
+  }
+  return point;
 }
 
-long double CircleRadiusOnScreen(float radius) {
+ScreenRadius CircleRadiusOnScreen(float radius) {
   // Rounding could turn a small negative radius into -0, which draws.
-  if (radius < 0) return radius;
-  if (!screen.windowSet) return std::rintl(radius);
-  return std::rintl(radius * static_cast<long double>(screen.viewRight - screen.viewLeft) /
-                    (static_cast<long double>(screen.xMax) - screen.xMin));
+  if (radius < 0) return {radius, -1};
+  const long double pixels =
+      screen.windowSet
+          ? std::rintl(radius * static_cast<long double>(screen.viewRight - screen.viewLeft) /
+                       (static_cast<long double>(screen.xMax) - screen.xMin))
+          : std::rintl(radius);
+  return {pixels, pixels <= kSmallEllipseRadius ? static_cast<int>(WholeToInteger(pixels)) : -1};
 }
 
 void DrawLine(float x1, float y1, float x2, float y2, std::optional<int> colour) {
@@ -166,9 +178,13 @@ void DrawLine(float x1, float y1, float x2, float y2, std::optional<int> colour)
 void DrawLine(const ScreenPoint& from, const ScreenPoint& to, int colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
-  RequireFinite(from);
-  RequireFinite(to);
-  RasterLine(from.x, from.y, to.x, to.y, Viewport(), Target(number));
+  if (from.near && to.near) {
+    RasterNearLine(from.nearX, from.nearY, to.nearX, to.nearY, Viewport(), Target(number));
+  } else {
+    RequireFinite(from);
+    RequireFinite(to);
+    RasterLine(from.x, from.y, to.x, to.y, Viewport(), Target(number));
+  }
   ++screen.generation;
 }
 
@@ -198,10 +214,12 @@ void PlotPoint(float x, float y, std::optional<int> colour) {
 void PlotPoint(const ScreenPoint& point, int colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
-  RequireFinite(point);
-  if (point.x >= screen.viewLeft && point.x <= screen.viewRight && point.y >= screen.viewTop &&
-      point.y <= screen.viewBottom) {
-    screen.pixels[WholeToInteger(point.y) * screen.width + WholeToInteger(point.x)] = number;
+  // A point that is not near lies off every viewport.
+  if (!point.near) {
+    RequireFinite(point);
+  } else if (point.nearX >= screen.viewLeft && point.nearX <= screen.viewRight &&
+             point.nearY >= screen.viewTop && point.nearY <= screen.viewBottom) {
+    screen.pixels[point.nearY * screen.width + point.nearX] = number;
   }
   ++screen.generation;
 }
@@ -210,13 +228,19 @@ void DrawCircle(float x, float y, float radius, std::optional<int> colour) {
   DrawCircle(MapToScreen(x, y), CircleRadiusOnScreen(radius), ColourOrDefault(colour));
 }
 
-void DrawCircle(const ScreenPoint& centre, long double radius, int colour) {
+void DrawCircle(const ScreenPoint& centre, const ScreenRadius& radius, int colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
-  if (radius < 0) RaiseError(kIllegalFunctionCall);
-  RequireFinite(radius);
-  RequireFinite(centre);
-  RasterEllipse(centre.x, centre.y, radius, screen.circleAspect256, Viewport(), Target(number));
+  if (centre.near && radius.smallPixels >= 0) {
+    RasterSmallEllipse(static_cast<int>(centre.nearX), static_cast<int>(centre.nearY),
+                       radius.smallPixels, screen.circleAspect256, Viewport(), Target(number));
+  } else {
+    if (radius.pixels < 0) RaiseError(kIllegalFunctionCall);
+    RequireFinite(radius.pixels);
+    RequireFinite(centre);
+    RasterEllipse(centre.x, centre.y, radius.pixels, screen.circleAspect256, Viewport(),
+                  Target(number));
+  }
   ++screen.generation;
 }
 

@@ -7,6 +7,7 @@
 // platform/raster.h describes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace platform {
@@ -38,10 +39,21 @@ void ClearScreen();
 struct ScreenPoint {
   long double x;
   long double y;
+  // Whether both lie within 2^30 pixels of the origin, as every point near the screen does. They
+  // are then held as integers too, for the drawing to take without reloading long doubles, whose
+  // way through memory costs more than drawing a few pixels.
+  bool near;
+  std::int64_t nearX;
+  std::int64_t nearY;
 };
 ScreenPoint MapToScreen(float x, float y);
-// DrawCircle's horizontal radius in whole pixels; a negative radius comes back as it is.
-long double CircleRadiusOnScreen(float radius);
+// DrawCircle's horizontal radius in whole pixels; a negative radius comes back as it is. Held
+// as an int too where the integer outline takes it, from 0 to 4096 pixels; else that is -1.
+struct ScreenRadius {
+  long double pixels;
+  int smallPixels;
+};
+ScreenRadius CircleRadiusOnScreen(float radius);
 
 void DrawLine(float x1, float y1, float x2, float y2, std::optional<int> colour = {});
 void DrawLine(const ScreenPoint& from, const ScreenPoint& to, int colour);
@@ -53,7 +65,6 @@ void PlotPoint(const ScreenPoint& point, int colour);
 // (the radius itself without a window) and the vertical radius that times the mode's circle
 // aspect. Raises 5 for a negative radius.
 void DrawCircle(float x, float y, float radius, std::optional<int> colour = {});
-// `radius` as CircleRadiusOnScreen gives it.
-void DrawCircle(const ScreenPoint& centre, long double radius, int colour);
+void DrawCircle(const ScreenPoint& centre, const ScreenRadius& radius, int colour);
 
 }  // namespace platform
