@@ -36,16 +36,18 @@ void DrawPendulum(const OnScreen& fixed, const BobPositions& bobs, int rodColour
   }
 }
 
+// The lower rod's angle is checked after the upper bob is stored, as it is first needed there.
 BobPositions Positions(const simulation::PendulumState& pendulum) {
-  using platform::Cosine;
-  using platform::Sine;
+  using platform::SineAndCosineInDouble;
   const float length1 = simulation::state.parameters.length1;
   const float length2 = simulation::state.parameters.length2;
   BobPositions bobs;
-  bobs.x1 = StoreSingle(Sine(pendulum.theta1) * length1);
-  bobs.y1 = StoreSingle(-static_cast<long double>(length1) * Cosine(pendulum.theta1));
-  bobs.x2 = StoreSingle(Sine(pendulum.theta2) * length2 + bobs.x1);
-  bobs.y2 = StoreSingle(bobs.y1 - Cosine(pendulum.theta2) * length2);
+  const platform::SineAndCosine upper = SineAndCosineInDouble(pendulum.theta1);
+  bobs.x1 = StoreSingle(static_cast<long double>(upper.sine) * length1);
+  bobs.y1 = StoreSingle(-static_cast<long double>(length1) * upper.cosine);
+  const platform::SineAndCosine lower = SineAndCosineInDouble(pendulum.theta2);
+  bobs.x2 = StoreSingle(static_cast<long double>(lower.sine) * length2 + bobs.x1);
+  bobs.y2 = StoreSingle(bobs.y1 - static_cast<long double>(lower.cosine) * length2);
   return bobs;
 }
 
