@@ -145,7 +145,20 @@ TEST(TrigTest, ArgumentsBeyondTwoToThe31RaiseIllegalFunctionCall) {
     long double cosine = 0;
     EXPECT_EQ(RaisedCode([&] { sine = platform::Sine(c.x); }), c.error);
     EXPECT_EQ(RaisedCode([&] { cosine = platform::Cosine(c.x); }), c.error);
+    // The forms kept in double check the same range and widen to the very same values.
+    platform::SineAndCosine both{};
+    EXPECT_EQ(RaisedCode([&] { both = platform::SineAndCosineInDouble(c.x); }), c.error);
+    const auto single = static_cast<float>(c.x);
+    double singleSine = 0;
+    if (single == c.x) {
+      EXPECT_EQ(RaisedCode([&] { singleSine = platform::SineInDouble(single); }), c.error);
+    }
     if (c.error) continue;
+    EXPECT_EQ(static_cast<long double>(both.sine), sine);
+    EXPECT_EQ(static_cast<long double>(both.cosine), cosine);
+    if (single == c.x) {
+      EXPECT_EQ(static_cast<long double>(singleSine), sine);
+    }
     // Within reach the values are the true ones to far better than a single's precision.
     EXPECT_NEAR(static_cast<double>(sine), std::sin(static_cast<double>(c.x)), 1e-15);
     EXPECT_NEAR(static_cast<double>(cosine), std::cos(static_cast<double>(c.x)), 1e-15);

@@ -20,7 +20,9 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/errors.h"
@@ -471,6 +473,91 @@ TEST(EllipseOffsetTest, IntegerOffsetsOfSmallEllipsesEqualTheLongDoubleOnes) {
           if (expectedD != last + 1) ++mismatches;
         }
       }
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << firstMismatches;
+}
+
+// An outline wholly inside the clip rectangle is drawn from offsets kept between drawings; each
+// drawing must still show exactly its own outline, whatever shape or target came before it.
+TEST(EllipseOffsetTest, InsideOutlinesShowTheirOwnPixelsWhateverWasDrawnBefore) {
+  struct Shape {
+    int rx;
+    int aspect256;
+    int rowLength;
+  };
+  const Shape shapes[] = {{5, 256, 640},  {5, 256, 640}, {5, 187, 640}, {5, 256, 720},
+                          {6, 256, 640},  {5, 256, 640}, {1, 107, 64},  {40, 166, 720},
+                          {40, 166, 640}, {5, 256, 640}};
+  constexpr int kRows = 100;
+  constexpr int kCentre = 50;
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE("rx " + std::to_string(shape.rx) + " aspect " + std::to_string(shape.aspect256) +
+                 " row length " + std::to_string(shape.rowLength));
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(shape.rowLength) * kRows, 0);
+    platform::RasterSmallEllipse(kCentre, kCentre, shape.rx, shape.aspect256,
+                                 {0, 0, shape.rowLength - 1, kRows - 1},
+                                 {picture.data(), shape.rowLength, 1});
+    std::set<std::pair<int, int>> expected;
+    auto putFour = [&](long double dx, long double dy) {
+      for (const int x : {kCentre - static_cast<int>(dx), kCentre + static_cast<int>(dx)}) {
+        for (const int y : {kCentre - static_cast<int>(dy), kCentre + static_cast<int>(dy)}) {
+          expected.insert({x, y});
+        }
+      }
+    };
+    const long double rx = shape.rx;
+    const long double ry = rx * shape.aspect256 / 256;
+    for (int dx = 0; dx <= shape.rx; ++dx) putFour(dx, platform::EllipseRowOffset(rx, ry, dx));
+    for (int dy = 0; dy <= std::rintl(ry); ++dy) {
+      putFour(platform::EllipseColumnOffset(rx, ry, dy), dy);
+    }
+    std::set<std::pair<int, int>> drawn;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+      if (picture[i] != 0) {
+        drawn.insert(
+            {static_cast<int>(i % shape.rowLength), static_cast<int>(i / shape.rowLength)});
+      }
+    }
+    EXPECT_EQ(drawn, expected);
+  }
+}
+
+// Lines step through their offsets in fixed point; that must give the exact floor for every
+// step of every line up to the longest run it takes, also when the steps start part way (a
+// clipped line). Every line with a run up to 300, and the worst rises of the longest runs.
+TEST(LineOffsetTest, FixedPointOffsetsOfLinesAreTheExactOnes) {
+  struct Line {
+    std::int64_t run;
+    std::int64_t rise;
+  };
+  std::vector<Line> lines;
+  for (std::int64_t run = 1; run <= 300; ++run) {
+    for (std::int64_t rise = 0; rise <= run; ++rise) lines.push_back({run, rise});
+  }
+  for (const std::int64_t run : {platform::kFixedPointRun, platform::kFixedPointRun - 1,
+                                 std::int64_t{30011}, std::int64_t{16384}}) {
+    for (const std::int64_t rise : {std::int64_t{1}, std::int64_t{2}, run / 2, run / 2 + 1, run / 3,
+                                    run - 2, run - 1, run, std::int64_t{12289}}) {
+      lines.push_back({run, rise});
+    }
+  }
+  int mismatches = 0;
+  std::string firstMismatches;
+  for (const Line& line : lines) {
+    for (const std::int64_t first : {std::int64_t{0}, line.run / 3, line.run}) {
+      std::int64_t expectedT = first;
+      platform::ForLineOffsets(
+          line.run, line.rise, first, line.run, [&](std::int64_t t, std::int64_t offset) {
+            const std::int64_t exact = (2 * t * line.rise + line.run) / (2 * line.run);
+            if (t == expectedT++ && offset == exact) return;
+            if (++mismatches <= 5) {
+              firstMismatches += "\n  run " + std::to_string(line.run) + " rise " +
+                                 std::to_string(line.rise) + " at " + std::to_string(t) + ": " +
+                                 std::to_string(offset);
+            }
+          });
+      if (expectedT != line.run + 1) ++mismatches;
     }
   }
   EXPECT_EQ(mismatches, 0) << firstMismatches;

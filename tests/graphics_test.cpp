@@ -139,6 +139,39 @@ TEST_F(GraphicsTest, WorldPointsMapOntoTheViewport) {
   }
 }
 
+// A mapped point holds its pixels as integers exactly when both lie within 2^30 of the origin,
+// where the integer drawing takes them; farther or not finite, only in long double.
+TEST_F(GraphicsTest, MappedPointsAreHeldAsIntegersOnlyWhenNear) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct NearCase {
+    const char* name;
+    float x;
+    float y;
+    bool near;
+  };
+  const std::vector<NearCase> cases = {
+      {"on the screen", 3, 4, true},
+      {"off the screen", -700, 90000, true},
+      {"just within 2^30", -1073741760.0f, 5, true},
+      {"x at 2^30", 1073741824.0f, 5, false},
+      {"y at -2^30", 5, -1073741824.0f, false},
+      {"far", 1e20f, 0, false},
+      {"not finite", 0, inf, false},
+  };
+  platform::SetScreenMode(12);
+  for (const NearCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const platform::ScreenPoint point = platform::MapToScreen(c.x, c.y);
+    EXPECT_EQ(point.x, static_cast<long double>(c.x));
+    EXPECT_EQ(point.y, static_cast<long double>(c.y));
+    EXPECT_EQ(point.near, c.near);
+    if (c.near) {
+      EXPECT_EQ(point.nearX, static_cast<std::int64_t>(c.x));
+      EXPECT_EQ(point.nearY, static_cast<std::int64_t>(c.y));
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Errors
 
@@ -183,6 +216,16 @@ TEST_F(GraphicsTest, IllegalCallsRaiseAndChangeNothing) {
       {"negative colour, two-colour mode", 2, [] { PlotPoint(1, 1, -3); }, 5},
       {"infinite coordinate", 12, [inf] { PlotPoint(inf, 1, 7); }, 6},
       {"infinite radius", 12, [inf] { DrawCircle(10, 10, inf, 7); }, 6},
+      // A point is mapped before the call's own checks, which still come first.
+      {"infinite coordinate, negative colour", 12, [inf] { PlotPoint(inf, 1, -1); }, 5},
+      {"infinite radius, negative colour", 12, [inf] { DrawCircle(10, 10, inf, -1); }, 5},
+      {"mapped line in text mode", kStartTextMode,
+       [inf] { DrawLine(MapToScreen(0, 0), MapToScreen(inf, 0), 7); }, 5},
+      {"mapped line to an infinite end", 12,
+       [inf] { DrawLine(MapToScreen(0, 0), MapToScreen(inf, 0), 7); }, 6},
+      {"mapped point in text mode", kStartTextMode, [] { PlotPoint(MapToScreen(1, 1), 7); }, 5},
+      {"mapped circle of tiny negative radius", 12,
+       [] { DrawCircle(MapToScreen(100, 100), CircleRadiusOnScreen(-1e-30f), 7); }, 5},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,28 +15,39 @@ namespace {
 
 using platform::StoreSingle;
 
-void DrawPendulum(const BobPositions& bobs, int rodColour, int bobColour, bool centres) {
-  const float bobRadius = simulation::state.bobRadius;
-  platform::DrawLine(0, 0, bobs.x1, bobs.y1, rodColour);
-  platform::DrawLine(bobs.x1, bobs.y1, bobs.x2, bobs.y2, rodColour);
-  platform::DrawCircle(bobs.x1, bobs.y1, bobRadius, bobColour);
-  platform::DrawCircle(bobs.x2, bobs.y2, bobRadius, bobColour);
+// The pivot and the bob radius as the screen shows them, the same for every figure of a step.
+struct OnScreen {
+  platform::ScreenPoint pivot;
+  platform::ScreenRadius bobRadius;
+};
+
+// Each bob is mapped to the screen once for its rod ends, outline and centre.
+void DrawPendulum(const OnScreen& fixed, const BobPositions& bobs, int rodColour, int bobColour,
+                  bool centres) {
+  const platform::ScreenPoint upper = platform::MapToScreen(bobs.x1, bobs.y1);
+  const platform::ScreenPoint lower = platform::MapToScreen(bobs.x2, bobs.y2);
+  platform::DrawLine(fixed.pivot, upper, rodColour);
+  platform::DrawLine(upper, lower, rodColour);
+  platform::DrawCircle(upper, fixed.bobRadius, bobColour);
+  platform::DrawCircle(lower, fixed.bobRadius, bobColour);
   if (centres) {
-    platform::PlotPoint(bobs.x1, bobs.y1, bobColour);
-    platform::PlotPoint(bobs.x2, bobs.y2, bobColour);
+    platform::PlotPoint(upper, bobColour);
+    platform::PlotPoint(lower, bobColour);
   }
 }
 
+// The lower rod's angle is checked after the upper bob is stored, as it is first needed there.
 BobPositions Positions(const simulation::PendulumState& pendulum) {
-  using platform::Cosine;
-  using platform::Sine;
+  using platform::SineAndCosineInDouble;
   const float length1 = simulation::state.parameters.length1;
   const float length2 = simulation::state.parameters.length2;
   BobPositions bobs;
-  bobs.x1 = StoreSingle(Sine(pendulum.theta1) * length1);
-  bobs.y1 = StoreSingle(-static_cast<long double>(length1) * Cosine(pendulum.theta1));
-  bobs.x2 = StoreSingle(Sine(pendulum.theta2) * length2 + bobs.x1);
-  bobs.y2 = StoreSingle(bobs.y1 - Cosine(pendulum.theta2) * length2);
+  const platform::SineAndCosine upper = SineAndCosineInDouble(pendulum.theta1);
+  bobs.x1 = StoreSingle(static_cast<long double>(upper.sine) * length1);
+  bobs.y1 = StoreSingle(-static_cast<long double>(length1) * upper.cosine);
+  const platform::SineAndCosine lower = SineAndCosineInDouble(pendulum.theta2);
+  bobs.x2 = StoreSingle(static_cast<long double>(lower.sine) * length2 + bobs.x1);
+  bobs.y2 = StoreSingle(bobs.y1 - static_cast<long double>(lower.cosine) * length2);
   return bobs;
 }
 
@@ -55,12 +66,15 @@ void DrawStep() {
   const float length2 = sim.parameters.length2;
   const float aspect = setup::state.displayMetrics.aspect;
 
-  DrawPendulum(state.positionsA, 0, 0, false);
-  DrawPendulum(state.positionsB, 0, 0, false);
+  // Mapping raises nothing (a negative radius is refused where a circle is drawn), so both
+  // can come first.
+  const OnScreen fixed{platform::MapToScreen(0, 0), platform::CircleRadiusOnScreen(sim.bobRadius)};
+  DrawPendulum(fixed, state.positionsA, 0, 0, false);
+  DrawPendulum(fixed, state.positionsB, 0, 0, false);
   state.positionsA = Positions(sim.trajectoryA);
   state.positionsB = Positions(sim.trajectoryB);
-  DrawPendulum(state.positionsA, 9, 10, true);
-  DrawPendulum(state.positionsB, 12, 13, true);
+  DrawPendulum(fixed, state.positionsA, 9, 10, true);
+  DrawPendulum(fixed, state.positionsB, 12, 13, true);
 
   state.plotRow = static_cast<std::int16_t>(state.plotRow + 1);
   if (state.plotRow > 100) ClearSeparationChart();

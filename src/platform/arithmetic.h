@@ -42,6 +42,26 @@ inline long double Cosine(long double x) {
   return std::cos(static_cast<double>(x));
 }
 
+// The same values kept in double, to be widened where a formula takes them. Code that takes
+// several before using any (the model's rates, a pendulum's positions) then holds no long double
+// across the library calls: the compiler would pass it through memory, at more cost than the
+// formula's arithmetic. One check serves a sine and cosine of the same argument.
+struct SineAndCosine {
+  double sine;
+  double cosine;
+};
+inline SineAndCosine SineAndCosineInDouble(long double x) {
+  if (std::fabs(x) > detail::kLargestTrigArgument) RaiseError(kIllegalFunctionCall);
+  const double argument = static_cast<double>(x);
+  return {std::sin(argument), std::cos(argument)};
+}
+inline double SineInDouble(float x) {
+  if (std::fabs(x) > static_cast<float>(detail::kLargestTrigArgument)) {
+    RaiseError(kIllegalFunctionCall);
+  }
+  return std::sin(static_cast<double>(x));
+}
+
 long double SquareRoot(long double x);  // raises 5 below 0
 
 }  // namespace platform

@@ -21,8 +21,11 @@ void RequireGraphicsMode() {
   if (screen.mode == kStartTextMode) RaiseError(kIllegalFunctionCall);
 }
 
-std::uint8_t PaletteNumber(std::optional<int> colour) {
-  const int number = colour.value_or(screen.textColour);
+int ColourOrDefault(std::optional<int> colour) {
+  return colour.value_or(screen.textColour);
+}
+
+std::uint8_t PaletteNumber(int number) {
   if (number < 0) RaiseError(kIllegalFunctionCall);
   if (screen.colours == 2) return number == 0 ? 0 : 1;
   return static_cast<std::uint8_t>(std::min(number, 15));
@@ -35,24 +38,32 @@ PixelRect Viewport() {
 // The mapping is inline, as is FillClipped: passing long doubles through memory costs more
 // than the arithmetic.
 
-// Rounds a pixel offset; a coordinate that is not finite cannot be drawn and overflows.
-inline long double WholePixels(long double offset) {
-  if (!std::isfinite(offset)) RaiseError(kOverflow);
-  return std::rintl(offset);
+// A coordinate that is not finite cannot be drawn and overflows. The calls check this where
+// they map, after their own checks, so that the errors come in the same order.
+inline void RequireFinite(long double coordinate) {
+  if (!std::isfinite(coordinate)) RaiseError(kOverflow);
 }
 
 inline long double MapX(float x) {
-  if (!screen.windowSet) return screen.viewLeft + WholePixels(x);
+  if (!screen.windowSet) return screen.viewLeft + std::rintl(x);
   const long double span = screen.viewRight - screen.viewLeft;  // w - 1
-  return screen.viewLeft + WholePixels((static_cast<long double>(x) - screen.xMin) * span /
-                                       (static_cast<long double>(screen.xMax) - screen.xMin));
+  return screen.viewLeft + std::rintl((static_cast<long double>(x) - screen.xMin) * span /
+                                      (static_cast<long double>(screen.xMax) - screen.xMin));
 }
 
 inline long double MapY(float y) {
-  if (!screen.windowSet) return screen.viewTop + WholePixels(y);
+  if (!screen.windowSet) return screen.viewTop + std::rintl(y);
   const long double span = screen.viewBottom - screen.viewTop;  // h - 1
-  return screen.viewTop + WholePixels((static_cast<long double>(screen.yMax) - y) * span /
-                                      (static_cast<long double>(screen.yMax) - screen.yMin));
+  return screen.viewTop + std::rintl((static_cast<long double>(screen.yMax) - y) * span /
+                                     (static_cast<long double>(screen.yMax) - screen.yMin));
+}
+
+// Near enough for the integer paths of lines, outlines and points (raster.h).
+constexpr long double kNearPixels = kSmallEllipseCentre;
+
+inline void RequireFinite(const ScreenPoint& point) {
+  RequireFinite(point.x);
+  RequireFinite(point.y);
 }
 
 PixelTarget Target(std::uint8_t colour) {
@@ -84,10 +95,14 @@ struct MappedCorners {
 };
 
 MappedCorners MapCorners(float x1, float y1, float x2, float y2) {
-  const long double ax = MapX(x1);
-  const long double ay = MapY(y1);
-  const long double bx = MapX(x2);
-  const long double by = MapY(y2);
+  const ScreenPoint a = MapToScreen(x1, y1);
+  const ScreenPoint b = MapToScreen(x2, y2);
+  RequireFinite(a);
+  RequireFinite(b);
+  const long double ax = a.x;
+  const long double ay = a.y;
+  const long double bx = b.x;
+  const long double by = b.y;
   return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
 }
 
@@ -135,16 +150,47 @@ void ClearScreen() {
   ++screen.generation;
 }
 
+ScreenPoint MapToScreen(float x, float y) {
+  ScreenPoint point{MapX(x), MapY(y), false, 0, 0};
+  if (std::fabs(point.x) < kNearPixels && std::fabs(point.y) < kNearPixels) {
+    point.near = true;
+    point.nearX = WholeToInteger(point.x);
+    point.nearY = WholeToInteger(point.y);
+  }
+  return point;
+}
+
+ScreenRadius CircleRadiusOnScreen(float radius) {
+  // Rounding could turn a small negative radius into -0, which draws.
+  if (radius < 0) return {radius, -1};
+  const long double pixels =
+      screen.windowSet
+          ? std::rintl(radius * static_cast<long double>(screen.viewRight - screen.viewLeft) /
+                       (static_cast<long double>(screen.xMax) - screen.xMin))
+          : std::rintl(radius);
+  return {pixels, pixels <= kSmallEllipseRadius ? static_cast<int>(WholeToInteger(pixels)) : -1};
+}
+
 void DrawLine(float x1, float y1, float x2, float y2, std::optional<int> colour) {
+  DrawLine(MapToScreen(x1, y1), MapToScreen(x2, y2), ColourOrDefault(colour));
+}
+
+void DrawLine(const ScreenPoint& from, const ScreenPoint& to, int colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
-  RasterLine(MapX(x1), MapY(y1), MapX(x2), MapY(y2), Viewport(), Target(number));
+  if (from.near && to.near) {
+    RasterNearLine(from.nearX, from.nearY, to.nearX, to.nearY, Viewport(), Target(number));
+  } else {
+    RequireFinite(from);
+    RequireFinite(to);
+    RasterLine(from.x, from.y, to.x, to.y, Viewport(), Target(number));
+  }
   ++screen.generation;
 }
 
 void DrawBox(float x1, float y1, float x2, float y2, std::optional<int> colour) {
   RequireGraphicsMode();
-  const std::uint8_t number = PaletteNumber(colour);
+  const std::uint8_t number = PaletteNumber(ColourOrDefault(colour));
   const MappedCorners box = MapCorners(x1, y1, x2, y2);
   FillClipped(box.left, box.top, box.right, box.top, number);
   FillClipped(box.left, box.bottom, box.right, box.bottom, number);
@@ -155,31 +201,46 @@ void DrawBox(float x1, float y1, float x2, float y2, std::optional<int> colour) 
 
 void FillBox(float x1, float y1, float x2, float y2, std::optional<int> colour) {
   RequireGraphicsMode();
-  const std::uint8_t number = PaletteNumber(colour);
+  const std::uint8_t number = PaletteNumber(ColourOrDefault(colour));
   const MappedCorners box = MapCorners(x1, y1, x2, y2);
   FillClipped(box.left, box.top, box.right, box.bottom, number);
   ++screen.generation;
 }
 
 void PlotPoint(float x, float y, std::optional<int> colour) {
+  PlotPoint(MapToScreen(x, y), ColourOrDefault(colour));
+}
+
+void PlotPoint(const ScreenPoint& point, int colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
-  const long double px = MapX(x);
-  const long double py = MapY(y);
-  FillClipped(px, py, px, py, number);
+  // A point that is not near lies off every viewport.
+  if (!point.near) {
+    RequireFinite(point);
+  } else if (point.nearX >= screen.viewLeft && point.nearX <= screen.viewRight &&
+             point.nearY >= screen.viewTop && point.nearY <= screen.viewBottom) {
+    screen.pixels[point.nearY * screen.width + point.nearX] = number;
+  }
   ++screen.generation;
 }
 
 void DrawCircle(float x, float y, float radius, std::optional<int> colour) {
+  DrawCircle(MapToScreen(x, y), CircleRadiusOnScreen(radius), ColourOrDefault(colour));
+}
+
+void DrawCircle(const ScreenPoint& centre, const ScreenRadius& radius, int colour) {
   RequireGraphicsMode();
   const std::uint8_t number = PaletteNumber(colour);
-  if (radius < 0) RaiseError(kIllegalFunctionCall);
-  const long double scaled =
-      screen.windowSet ? radius * static_cast<long double>(screen.viewRight - screen.viewLeft) /
-                             (static_cast<long double>(screen.xMax) - screen.xMin)
-                       : static_cast<long double>(radius);
-  const long double rx = WholePixels(scaled);
-  RasterEllipse(MapX(x), MapY(y), rx, screen.circleAspect256, Viewport(), Target(number));
+  if (centre.near && radius.smallPixels >= 0) {
+    RasterSmallEllipse(static_cast<int>(centre.nearX), static_cast<int>(centre.nearY),
+                       radius.smallPixels, screen.circleAspect256, Viewport(), Target(number));
+  } else {
+    if (radius.pixels < 0) RaiseError(kIllegalFunctionCall);
+    RequireFinite(radius.pixels);
+    RequireFinite(centre);
+    RasterEllipse(centre.x, centre.y, radius.pixels, screen.circleAspect256, Viewport(),
+                  Target(number));
+  }
   ++screen.generation;
 }
 

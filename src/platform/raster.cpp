@@ -1,9 +1,10 @@
 // Lines: the pixel in step t along the major axis lies floor((2 t rise + run) / (2 run)) off
 // the first end along the minor axis (run = major extent, rise = minor extent). That offset
 // never decreases with t, so the steps whose pixel lies in the clip rectangle form one range,
-// found directly by two divisions; only that range is walked, with the usual Bresenham
-// remainder. Intermediates reach about 2^84 for ends near the 2^40 limit, hence 128 bits;
-// ends within 2^30 keep them below 2^63, and the same steps run in 64 bits.
+// found directly by two divisions; only that range is walked, in fixed point (raster.h) or,
+// for longer runs, with the usual Bresenham remainder. Intermediates reach about 2^84 for ends near
+// the 2^40 limit, hence 128 bits; ends within 2^30 keep them below 2^63, and the same steps run in
+// 64 bits.
 //
 // Ellipses: the column and row passes each walk only the clip rectangle's columns and rows
 // that the ellipse spans, so a huge ellipse around a far centre costs no more than a small one.
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -136,6 +138,19 @@ void RasterWholeLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int
   if (offsetHigh < rise) tLast = std::min(tLast, CeilDiv(twoRun * offsetHigh + run, twoRise) - 1);
   if (tFirst > tLast) return;
 
+  const auto first = static_cast<std::int64_t>(tFirst);
+  const auto last = static_cast<std::int64_t>(tLast);
+  const std::int64_t uStep = index(1, 0) - index(0, 0);
+  const std::int64_t vStep = sign * (index(0, 1) - index(0, 0));
+  if (run <= kFixedPointRun) {
+    // The step's place with no offset yet, which may lie off the screen.
+    std::int64_t at = index(u1 + first, v1);
+    ForLineOffsets(run, rise, first, last, [&](std::int64_t, std::int64_t stepOffset) {
+      target.pixels[at + stepOffset * vStep] = target.colour;
+      at += uStep;
+    });
+    return;
+  }
   std::int64_t offset = 0;
   std::int64_t remainder = run;
   if (tFirst > 0) {
@@ -143,10 +158,6 @@ void RasterWholeLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int
     offset = static_cast<std::int64_t>(numerator / twoRun);
     remainder = static_cast<std::int64_t>(numerator % twoRun);
   }
-  const auto first = static_cast<std::int64_t>(tFirst);
-  const auto last = static_cast<std::int64_t>(tLast);
-  const std::int64_t uStep = index(1, 0) - index(0, 0);
-  const std::int64_t vStep = sign * (index(0, 1) - index(0, 0));
   std::int64_t at = index(u1 + first, v1 + sign * offset);
   for (std::int64_t t = first; t <= last; ++t) {
     target.pixels[at] = target.colour;
@@ -182,17 +193,15 @@ MirroredSteps StepsInto(int centre, int reach, int low, int high) {
           std::min(reach, std::max(high - centre, centre - low))};
 }
 
-// Each offset taken once for its four mirror images. kInside: the outline's box
-// [cx - rx, cx + rx] x [cy - ryWhole, cy + ryWhole], which holds every offset, lies in the clip
+// Each offset taken once for its four mirror images, each image kept where it lies in the clip
 // rectangle. Clip and target come by value: the compiler then knows the pixel writes leave
 // them alone.
-template <bool kInside>
 void RasterMirroredEllipse(int cx, int cy, int rx, int aspect256, int ryWhole, const PixelRect clip,
                            const PixelTarget target) {
   auto putFour = [&](int dx, int dy) {
     for (const int x : {cx - dx, cx + dx}) {
       for (const int y : {cy - dy, cy + dy}) {
-        if (kInside || (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom)) {
+        if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom) {
           target.pixels[static_cast<std::ptrdiff_t>(y) * target.rowLength + x] = target.colour;
         }
       }
@@ -204,6 +213,41 @@ void RasterMirroredEllipse(int cx, int cy, int rx, int aspect256, int ryWhole, c
   ForSmallEllipseOffsets(rx, aspect256, true, rows.first, rows.last,
                          [&](int dy, int dx) { putFour(dx, dy); });
 }
+
+// The pixels of a small outline wholly inside the clip rectangle, as offsets from its centre
+// in the target, each once. They are found for one shape and kept while the shapes drawn
+// repeat it, as a run's bobs do: one radius, one aspect, one screen.
+class InsideOutline {
+ public:
+  const std::vector<std::ptrdiff_t>& Offsets(int rx, int aspect256, int ryWhole,
+                                             std::ptrdiff_t rowLength) {
+    if (rx != rx_ || aspect256 != aspect256_ || rowLength != rowLength_) {
+      rx_ = rx;
+      aspect256_ = aspect256;
+      rowLength_ = rowLength;
+      offsets_.clear();
+      auto putFour = [&](int dx, int dy) {
+        for (const std::ptrdiff_t x : {-dx, dx}) {
+          for (const std::ptrdiff_t y : {-dy, dy}) offsets_.push_back(y * rowLength + x);
+        }
+      };
+      ForSmallEllipseOffsets(rx, aspect256, false, 0, rx, putFour);
+      ForSmallEllipseOffsets(rx, aspect256, true, 0, ryWhole,
+                             [&](int dy, int dx) { putFour(dx, dy); });
+      std::sort(offsets_.begin(), offsets_.end());
+      offsets_.erase(std::unique(offsets_.begin(), offsets_.end()), offsets_.end());
+    }
+    return offsets_;
+  }
+
+ private:
+  int rx_ = -1;
+  int aspect256_ = 0;
+  std::ptrdiff_t rowLength_ = 0;
+  std::vector<std::ptrdiff_t> offsets_;
+};
+
+InsideOutline insideOutline;
 
 }  // namespace
 
@@ -236,9 +280,14 @@ void RasterSmallEllipse(int cx, int cy, int rx, int aspect256, const PixelRect& 
   const auto ryWhole = static_cast<int>(std::rint(rx * aspect256 / 256.0));
   if (cx - rx >= clip.left && cx + rx <= clip.right && cy - ryWhole >= clip.top &&
       cy + ryWhole <= clip.bottom) {
-    RasterMirroredEllipse<true>(cx, cy, rx, aspect256, ryWhole, clip, target);
+    std::uint8_t* const centre =
+        target.pixels + static_cast<std::ptrdiff_t>(cy) * target.rowLength + cx;
+    for (const std::ptrdiff_t offset :
+         insideOutline.Offsets(rx, aspect256, ryWhole, target.rowLength)) {
+      centre[offset] = target.colour;
+    }
   } else {
-    RasterMirroredEllipse<false>(cx, cy, rx, aspect256, ryWhole, clip, target);
+    RasterMirroredEllipse(cx, cy, rx, aspect256, ryWhole, clip, target);
   }
 }
 

@@ -126,4 +126,37 @@ void ForSmallEllipseOffsets(int rx, int aspect256, bool rows, int first, int las
   }
 }
 
+// Lines with a run up to this step through their offsets in fixed point.
+inline constexpr std::int64_t kFixedPointRun = (std::int64_t{1} << 15) - 1;
+
+// The minor-axis offsets floor(q(t)), q(t) = (2 t rise + run) / (2 run), of a line's steps
+// t = first, ..., last (0 <= rise <= run <= kFixedPointRun, 0 <= first <= last <= run): calls
+// visit(t, offset) in turn, with no branch that depends on the line, which Bresenham's remainder
+// would take at random for a line that moves.
+//
+// q(t) is followed in fixed point with 31 fraction bits, q(first) and the slope rise / run each
+// rounded up. The fraction of q(t) is a multiple of 1 / (2 run) below 1, and the fixed value
+// exceeds q(t) by less than (run + 1) 2^-31 <= 1 / (2 run), so its floor is that of q(t).
+// Fixed values stay below 2^47.
+template <typename Visit>
+void ForLineOffsets(std::int64_t run, std::int64_t rise, std::int64_t first, std::int64_t last,
+                    Visit visit) {
+  constexpr int kFractionBits = 31;  // 2^31 >= 2 kFixedPointRun (kFixedPointRun + 1)
+  const std::int64_t twoRun = 2 * run;
+  auto fixedCeiling = [](std::int64_t numerator, std::int64_t divisor) {
+    return ((numerator << kFractionBits) + divisor - 1) / divisor;
+  };
+  // q(0) = 1/2 exactly, and a line mostly starts there.
+  std::int64_t fixed = std::int64_t{1} << (kFractionBits - 1);
+  if (first > 0) {
+    const std::int64_t start = 2 * first * rise + run;
+    fixed = (start / twoRun << kFractionBits) + fixedCeiling(start % twoRun, twoRun);
+  }
+  const std::int64_t slope = fixedCeiling(rise, run);
+  for (std::int64_t t = first; t <= last; ++t) {
+    visit(t, fixed >> kFractionBits);
+    fixed += slope;
+  }
+}
+
 }  // namespace platform

@@ -26,9 +26,7 @@
 namespace simulation {
 namespace {
 
-using platform::Cosine;
 using platform::Divide;
-using platform::Sine;
 using platform::StoreSingle;
 
 constexpr float kGravity = 9.8f;
@@ -118,10 +116,13 @@ void ComputeCoefficients() {
 PendulumRates ComputeDerivatives(float theta1, float omega1, float theta2, float omega2) {
   const ModelCoefficients& k = state.coefficients;
   const long double delta = static_cast<long double>(theta2) - theta1;
-  const long double s = Sine(delta);
-  const long double c = Cosine(delta);
-  const long double sinTheta1 = Sine(theta1);
-  const long double sinTheta2 = Sine(theta2);
+  const platform::SineAndCosine ofDelta = platform::SineAndCosineInDouble(delta);
+  const double sineOfTheta1 = platform::SineInDouble(theta1);
+  const double sineOfTheta2 = platform::SineInDouble(theta2);
+  const long double s = ofDelta.sine;
+  const long double c = ofDelta.cosine;
+  const long double sinTheta1 = sineOfTheta1;
+  const long double sinTheta2 = sineOfTheta2;
 
   PendulumRates rates;
   rates.dTheta1 = StoreSingle(omega1);
