@@ -104,7 +104,8 @@ float Special(Random& random) {
 
 // A magnitude from 2^4 to 2^127 with a random sign.
 double Far(Random& random) {
-  const double magnitude = std::ldexp(random.Uniform(1, 2), 4 + random.Below(124));
+  const int exponent = 4 + random.Below(124);
+  const double magnitude = std::ldexp(random.Uniform(1, 2), exponent);
   return random.Chance(50) ? magnitude : -magnitude;
 }
 
@@ -146,7 +147,8 @@ Call MakeLine(Random& random, const Frame& f) {
     const double py = random.Uniform(f.bottom, f.top);
     const double dx = random.Below(41) - 20;
     const double dy = random.Below(41) - 20;
-    const double reach = std::ldexp(random.Uniform(1, 2), random.Below(50)) / f.pixelsPerUnit;
+    const int exponent = random.Below(50);
+    const double reach = std::ldexp(random.Uniform(1, 2), exponent) / f.pixelsPerUnit;
     const double back = random.Chance(50) ? reach : random.Uniform(0, 2) * reach;
     call.a = static_cast<float>(px - back * dx);
     call.b = static_cast<float>(py - back * dy);
@@ -202,7 +204,8 @@ Call MakeCircle(Random& random, const Frame& f) {
   }
   if (pick < 2) {
     // A far centre with an arc that may reach the screen.
-    const double distance = std::ldexp(random.Uniform(1, 2), 8 + random.Below(20));
+    const int exponent = 8 + random.Below(20);
+    const double distance = std::ldexp(random.Uniform(1, 2), exponent);
     const double angle = random.Uniform(0, 6.283185307179586);
     call.a = static_cast<float>((f.left + f.right) / 2 + distance * std::cos(angle) * perPixel);
     call.b = static_cast<float>((f.bottom + f.top) / 2 + distance * std::sin(angle) * perPixel);
@@ -349,8 +352,10 @@ Frame Prepare(Random& random, int mode, const Setting& setting, int index) {
       const double scale = std::ldexp(1.0, random.Below(40) - 20);
       x1 = static_cast<float>(random.Uniform(-10, 10) * scale);
       y1 = static_cast<float>(random.Uniform(-10, 10) * scale);
-      x2 = static_cast<float>(x1 + random.Uniform(0.1, 20) * scale * (random.Chance(50) ? 1 : -1));
-      y2 = static_cast<float>(y1 + random.Uniform(0.1, 20) * scale * (random.Chance(50) ? 1 : -1));
+      const double across = random.Uniform(0.1, 20);
+      x2 = static_cast<float>(x1 + across * scale * (random.Chance(50) ? 1 : -1));
+      const double up = random.Uniform(0.1, 20);
+      y2 = static_cast<float>(y1 + up * scale * (random.Chance(50) ? 1 : -1));
       break;
     }
   }

@@ -53,7 +53,7 @@ void Probe() {
   float& code = state.displayMetrics.adapterCode;
   platform::ClearScreen();
   code = 12;
-  platform::RunGuarded([&code] { platform::SetScreenMode(platform::RoundToInt(code)); });
+  platform::RunGuarded([&] { platform::SetScreenMode(platform::RoundToInt(code)); });
 }
 
 void Dialog() {
@@ -102,8 +102,8 @@ void SwitchToAdapterMode() {
 
 void ReadVideoFile() {
   DisplayMetrics& metrics = state.displayMetrics;
-  platform::RunGuarded([&metrics] { metrics.adapterCode = platform::ReadNumber(); });
-  platform::RunGuarded([&metrics] { metrics.aspect = platform::ReadNumber(); });
+  platform::RunGuarded([&] { metrics.adapterCode = platform::ReadNumber(); });
+  platform::RunGuarded([&] { metrics.aspect = platform::ReadNumber(); });
   platform::RunGuarded([] { platform::CloseAllFiles(); });
 }
 
@@ -111,9 +111,9 @@ void WriteVideoFile() {
   const DisplayMetrics& metrics = state.displayMetrics;
   platform::RunGuarded([] { platform::OpenTextFile(kFileName, platform::FileMode::Writing); });
   platform::RunGuarded(
-      [&metrics] { platform::PrintNumber(platform::toFile, metrics.adapterCode, Then::NextZone); });
+      [&] { platform::PrintNumber(platform::toFile, metrics.adapterCode, Then::NextZone); });
   platform::RunGuarded(
-      [&metrics] { platform::PrintNumber(platform::toFile, metrics.aspect, Then::EndLine); });
+      [&] { platform::PrintNumber(platform::toFile, metrics.aspect, Then::EndLine); });
   platform::RunGuarded([] { platform::CloseAllFiles(); });
 }
 
