@@ -21,15 +21,12 @@ if(ONDREVI2_SANITIZE)
 endif()
 
 # Ends from outside: SIGTERM, SIGINT and the close button (close_window plays the window manager).
-find_package(X11)
-if(X11_FOUND)
-  add_executable(close_window tests/window/close_window.cpp)
-  target_link_libraries(close_window PRIVATE X11::X11)
-  add_test(NAME window.program_end
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/window/program_end_test.sh
-            $<TARGET_FILE:ondrevi2> $<TARGET_FILE:close_window>)
-  set_tests_properties(window.program_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
-  if(ONDREVI2_SANITIZE)
-    set_tests_properties(window.program_end PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
-  endif()
+add_executable(close_window tests/window/close_window.cpp)
+target_link_libraries(close_window PRIVATE X11::X11)
+add_test(NAME window.program_end
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/window/program_end_test.sh
+          $<TARGET_FILE:ondrevi2> $<TARGET_FILE:close_window>)
+set_tests_properties(window.program_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+if(ONDREVI2_SANITIZE)
+  set_tests_properties(window.program_end PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
 endif()

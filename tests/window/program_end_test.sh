@@ -7,16 +7,11 @@
 #   program_end_test.sh ONDREVI2 CLOSE_WINDOW
 # Exits 77 (skip) only when xvfb-run or xdotool is missing.
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
-  for tool in xvfb-run xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "SKIP: $tool is not installed"
-      exit 77
-    fi
-  done
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  require_tools xvfb-run xdotool
+  make_work_folder
   xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$(realpath "$1")" \
     "$(realpath "$2")" "$work"
   status=$?
@@ -27,13 +22,7 @@ fi
 program=$2
 close_window=$3
 work=$4
-failures=0
 complete=$(printf ' 3             2.7 \r\n')
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Waits up to 5 s for file $1 to appear.
 await_file() {

@@ -7,16 +7,11 @@
 #   program_window_test.sh ONDREVI2 ONDREVI2_HEADLESS
 # Exits 77 (skip) only when xvfb-run, xdotool or ImageMagick is missing.
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
-  for tool in xvfb-run xdotool /usr/bin/import /usr/bin/compare; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "SKIP: $tool is not installed"
-      exit 77
-    fi
-  done
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  require_tools xvfb-run xdotool /usr/bin/import /usr/bin/compare
+  make_work_folder
   # 90 % of 1600 x 1200 takes a window of twice 640 x 480.
   xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$(realpath "$1")" \
     "$(realpath "$2")" "$work"
@@ -28,14 +23,8 @@ fi
 program=$2
 headless=$3
 work=$4
-failures=0
 pid=
 wid=
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Starts the program in folder $1 and finds its window.
 start_program() {

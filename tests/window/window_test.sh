@@ -4,17 +4,12 @@
 #   window_test.sh PROBE
 # Exits 77 (skip) only when xvfb-run or xdotool is missing.
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
   probe=$1
-  for tool in xvfb-run xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "SKIP: $tool is not installed"
-      exit 77
-    fi
-  done
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  require_tools xvfb-run xdotool
+  make_work_folder
   status=0
   # 90 % of 1600 x 1200 takes a window of twice 640 x 480; of 1280 x 1024 only once.
   xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$probe" "$work" 1280x960 full ||
@@ -29,14 +24,8 @@ probe=$2
 work=$3
 expected_size=$4
 extent=$5
-failures=0
 pid=
 wid=
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Waits up to 10 s for line $2 in file $1.
 wait_for_line() {
