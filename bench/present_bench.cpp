@@ -8,7 +8,7 @@
 #include <exception>
 #include <vector>
 
-#include "platform/backends/sdl/screen_colours.h"
+#include "platform/backends/common/pixel_format.h"
 #include "platform/backends/sdl/sdl_presenter.h"
 #include "platform/screen.h"
 
@@ -28,17 +28,17 @@ platform::ScreenState PatternScreen(int mode) {
   return shown;
 }
 
-void BM_ConvertToArgb(benchmark::State& state) {
+void BM_ConvertScreen(benchmark::State& state) {
   const platform::ScreenState shown = PatternScreen(static_cast<int>(state.range(0)));
   std::vector<std::uint32_t> out(shown.pixels.size());
   for (auto _ : state) {
-    platform::ConvertToArgb(shown, out.data());
+    platform::ConvertScreen(shown, platform::kArgb8888, out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
 }
-BENCHMARK(BM_ConvertToArgb)->Arg(12)->Arg(9)->Arg(3);
+BENCHMARK(BM_ConvertScreen)->Arg(12)->Arg(9)->Arg(3);
 
 // Unpaced: the presenter itself never waits; pacing lives in the backend.
 void BM_Present(benchmark::State& state) {

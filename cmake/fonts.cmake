@@ -16,8 +16,9 @@ foreach(font IN ITEMS Uni2-VGA16 FullGreek-VGA16 Ethiopian-Goha16
   list(APPEND ONDREVI2_FONT_FILES ${ONDREVI2_CONSOLEFONTS}/${font}.psf.gz)
 endforeach()
 
-add_executable(fontgen tools/fontgen/fontgen.cpp)
-target_include_directories(fontgen PRIVATE src)
+find_package(ZLIB REQUIRED)
+add_executable(fontgen ${PROJECT_SOURCE_DIR}/tools/fontgen/fontgen.cpp)
+target_include_directories(fontgen PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(fontgen PRIVATE ZLIB::ZLIB)
 
 set(ONDREVI2_GLYPHS_SOURCE ${CMAKE_BINARY_DIR}/generated/cp437_glyphs.cpp)
@@ -28,14 +29,3 @@ add_custom_command(
   DEPENDS fontgen ${ONDREVI2_FONT_FILES}
   COMMENT "Converting console fonts to code page 437 glyphs"
   VERBATIM)
-list(APPEND ONDREVI2_GENERATED_SOURCES ${ONDREVI2_GLYPHS_SOURCE})
-
-# The font tests decode the font files themselves.
-function(ondrevi2_font_tests)
-  if(TARGET ondrevi2_tests)
-    target_link_libraries(ondrevi2_tests PRIVATE ZLIB::ZLIB)
-    target_compile_definitions(ondrevi2_tests PRIVATE
-      ONDREVI2_CONSOLEFONTS="${ONDREVI2_CONSOLEFONTS}")
-  endif()
-endfunction()
-cmake_language(DEFER CALL ondrevi2_font_tests)

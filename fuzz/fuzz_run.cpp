@@ -8,12 +8,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/backends/common/screen_text.h"
 #include "platform/backends/headless/headless_backend.h"
-#include "platform/errors.h"
-#include "platform/font.h"
-#include "platform/text_file.h"
+#include "platform/screen.h"
+#include "program/run.h"
 #include "setup/state.h"
-#include "simulation/main_program.h"
 
 namespace fuzzing {
 namespace {
@@ -52,26 +51,9 @@ std::optional<std::string> Contents(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Whether the cells from (row, column) on show `text`: every glyph's pixels set in some colour
-// and the rest of its first eight columns colour 0. Only the text is looked at, so that a check
-// costs next to nothing beside the run.
+// Whether the cells from (row, column) on show `text`.
 bool ShowsAt(int row, int column, std::string_view text) {
-  const platform::ScreenState& s = platform::screen;
-  if (row < 1 || row > s.textRows || column < 1 || column - 1 + text.size() > 80) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto glyph = platform::GlyphRows(s.cellHeight, static_cast<std::uint8_t>(text[i]));
-    const int left = (column - 1 + static_cast<int>(i)) * s.cellWidth;
-    for (int line = 0; line < s.cellHeight; ++line) {
-      const int y = (row - 1) * s.cellHeight + line;
-      if (y >= s.height) break;
-      for (int x = 0; x < 8; ++x) {
-        const bool set = ((glyph[static_cast<std::size_t>(line)] >> (7 - x)) & 1) != 0;
-        const std::uint8_t pixel = s.pixels[static_cast<std::size_t>(y) * s.width + left + x];
-        if (set != (pixel != 0)) return false;
-      }
-    }
-  }
-  return true;
+  return platform::CellCodes(platform::screen, row, column, static_cast<int>(text.size())) == text;
 }
 
 }  // namespace
@@ -86,33 +68,16 @@ FuzzOutcome RunOnce(const FuzzRun& run) {
     if (!out.flush()) Fail("cannot write video.dat");
   }
 
-  simulation::ResetProgram();
-  platform::adapter = run.adapter;
-  platform::SetFileDirectory(folder);
   platform::HeadlessBackend backend(run.keys, run.frameLimit > 0);
-  platform::InstallBackend(&backend);
-
+  program::RunOptions options;
+  options.adapter = platform::Offers(run.adapter);
+  options.workFolder = folder;
+  if (run.frameLimit > 0) options.frameLimit = run.frameLimit;
   FuzzOutcome outcome;
-  simulation::frameHooks.frameDrawn = [&outcome, &run] {
-    ++outcome.frames;
-    if (run.frameLimit > 0 && outcome.frames >= run.frameLimit) {
-      throw platform::HeadlessStop{platform::StopReason::FrameLimit};
-    }
-  };
-  try {
-    simulation::RunProgram();
-  } catch (const platform::EndProgramSignal&) {
-    outcome.ended = true;
-  } catch (const platform::HeadlessStop&) {
-  }
-  simulation::frameHooks = simulation::FrameHooks{};
-  try {
-    platform::CloseAllFiles();
-  } catch (const platform::RuntimeError&) {
-    Fail("closing the text file failed after the run");
-  }
-  backend.End();
-  platform::InstallBackend(nullptr);
+  options.frameDrawn = [&outcome](std::int64_t) { ++outcome.frames; };
+  const program::RunOutcome ran = program::Run(backend, options);
+  if (ran.closeError) Fail("closing the text file failed after the run");
+  outcome.ended = ran.end == program::RunEnd::Ended;
 
   outcome.firstRun = setup::state.fileStatus == "good";
   outcome.videoDatAfter = Contents(file);

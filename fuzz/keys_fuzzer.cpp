@@ -50,10 +50,10 @@ bool WellFormed(const std::string& file, float adapterCode) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool filePresent = (data[0] & 1) != 0;
-  const std::size_t adapter = (data[0] >> 1) % std::size(fuzzing::kAdapters);
+  const std::size_t adapter = (data[0] >> 1) % platform::kAdapters.size();
 
   fuzzing::FuzzRun run;
-  run.adapter = fuzzing::kAdapters[adapter];
+  run.adapter = platform::kAdapters[adapter].adapter;
   if (filePresent) run.videoDat = kStoredFile[adapter];
   run.keys = Keys(data + 1, size - 1);
   run.frameLimit = kFrameLimit;

@@ -9,9 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string contents(reinterpret_cast<const char*>(data), size);
-  for (const platform::AdapterState& adapter : fuzzing::kAdapters) {
+  for (const platform::AdapterEntry& adapter : platform::kAdapters) {
     fuzzing::FuzzRun run;
-    run.adapter = adapter;
+    run.adapter = adapter.adapter;
     run.videoDat = contents;
     const fuzzing::FuzzOutcome outcome = fuzzing::RunOnce(run);
 

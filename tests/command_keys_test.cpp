@@ -1,5 +1,5 @@
 // The command keys of the step loop, run through the whole program on scripted keys.
-#include "simulation/command_keys.h"
+#include "program/command_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -89,12 +89,10 @@ TEST(CommandKeys, DoublingBeyondTheSingleRangeOverflowsAtTheKey) {
   testing_support::ResetEverything();
   simulation::state.parameters.stepSize = 0.02f;
   for (int press = 1; press <= 133; ++press) {
-    simulation::state.commandKey = "2";
-    ASSERT_NO_THROW(simulation::HandleCommandKey()) << "press " << press;
+    ASSERT_NO_THROW(program::HandleCommandKey("2")) << "press " << press;
   }
-  simulation::state.commandKey = "2";
   try {
-    simulation::HandleCommandKey();
+    program::HandleCommandKey("2");
     FAIL() << "no overflow";
   } catch (const platform::RuntimeError& error) {
     EXPECT_EQ(error.code, platform::kOverflow);
@@ -107,13 +105,13 @@ TEST(CommandKeys, IdleLimitBeyondThirtyTwoBitsOverflows) {
   platform::InstallBackend(&backend);
   simulation::state.delayFactor = 5368710;  // times 400 is past 2^31
   try {
-    simulation::IdleDelay();
+    program::IdleDelay();
     FAIL() << "no overflow";
   } catch (const platform::RuntimeError& error) {
     EXPECT_EQ(error.code, platform::kOverflow);
   }
   simulation::state.delayFactor = 5368707;  // 2147482800 iterations still fit
-  EXPECT_EQ(simulation::IdleDelay(), 2147482800);
+  EXPECT_EQ(program::IdleDelay(), 2147482800);
 }
 
 TEST(CommandKeys, PauseShowsTheCountAndIgnoresTheKeyThatEndsIt) {

@@ -11,10 +11,10 @@
 #include "platform/number_format.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "program/energy_check.h"
+#include "program/overflow_handler.h"
 #include "setup/state.h"
-#include "simulation/energy_test.h"
 #include "simulation/model.h"
-#include "simulation/overflow_handler.h"
 #include "simulation/state.h"
 #include "support/program_run.h"
 #include "support/screen_reading.h"
@@ -184,12 +184,12 @@ TEST_P(EnergyField, PrintsThePercentage) {
   simulation::SimulationState& s = simulation::state;
   s.trajectoryA = simulation::PendulumState{0, 0, c.omega1, 7, 0};
   s.startEnergyA = c.startEnergy;
-  simulation::TestEnergy();
+  program::TestEnergy();
   // The key wiped the lines again; the printed field is checked through a second test run
   // that stops in the wait.
   testing_support::ScriptedBackend stopping({});
   platform::InstallBackend(&stopping);
-  EXPECT_THROW(simulation::TestEnergy(), testing_support::KeysUsedUp);
+  EXPECT_THROW(program::TestEnergy(), platform::StopRun);
   const std::string expected = "1: " + c.field + "% energy change";
   EXPECT_EQ(ScreenRow(3).substr(0, expected.size()), expected);
 }
@@ -207,7 +207,7 @@ TEST(EnergyTest, TheKeyRemovesTheLinesAndChangesNothing) {
   const simulation::SimulationState before = simulation::state;
   testing_support::ScriptedBackend backend({"x"});
   platform::InstallBackend(&backend);
-  simulation::TestEnergy();
+  program::TestEnergy();
   EXPECT_EQ(ScreenRow(3).substr(0, 53), std::string(53, ' '));
   EXPECT_EQ(ScreenRow(4).substr(0, 53), std::string(53, ' '));
   EXPECT_EQ(Trimmed(ScreenRow(30)), std::string(23, ' ') + "--  Press 'H' for Help Menu  --");
@@ -221,7 +221,7 @@ TEST(Recovery, ANonOverflowErrorShowsItsNumber) {
   RunProgramWithKeys({""});
   testing_support::ScriptedBackend backend({"e"});
   platform::InstallBackend(&backend);
-  EXPECT_THROW(platform::detail::Dispatch(platform::HandlerSlot::Program, 11, false),
+  EXPECT_THROW(platform::HandleAtBoundary(platform::HandlerSlot::Program, 11),
                platform::EndProgramSignal);
   EXPECT_EQ(Trimmed(ScreenRow(3)).substr(0, 55),
             "Unrecoverable error = 11   --  Select different values.");

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumberField, ShowsItsMarkersAndWaitsOnTheFirstCell) {
   testing_support::ScriptedBackend backend({});
   OpenScreen(backend);
-  EXPECT_THROW(setup::EnterNumber(7), testing_support::KeysUsedUp);
+  EXPECT_THROW(setup::EnterNumber(7), platform::StopRun);
   EXPECT_EQ(FieldCells(10), " " + Markers(8) + " ");
   EXPECT_EQ(platform::CursorColumn(), kColumn);
 }
@@ -114,7 +114,7 @@ TEST(NumberField, ShowsItsMarkersAndWaitsOnTheFirstCell) {
 TEST(NumberField, BackspaceRestoresTheMarkerCell) {
   testing_support::ScriptedBackend backend({"4", "5", kBackspace});
   OpenScreen(backend);
-  EXPECT_THROW(setup::EnterNumber(7), testing_support::KeysUsedUp);
+  EXPECT_THROW(setup::EnterNumber(7), platform::StopRun);
   EXPECT_EQ(FieldCells(10), " 4" + Markers(7) + " ");
   EXPECT_EQ(platform::CursorColumn(), kColumn + 1);
 }
@@ -208,7 +208,7 @@ TEST(FieldPlacement, TooFarRightTheFieldOpensOnTheNextRow) {
   platform::InstallBackend(&backend);
   platform::SetScreenMode(12);
   platform::LocateCursor(5, 75);
-  EXPECT_THROW(setup::EnterNumber(7), testing_support::KeysUsedUp);
+  EXPECT_THROW(setup::EnterNumber(7), platform::StopRun);
   EXPECT_EQ(platform::CursorRow(), 6);
   EXPECT_EQ(platform::CursorColumn(), 1);
   EXPECT_EQ(ScreenRow(6).substr(0, 8), Markers(8));

@@ -99,7 +99,7 @@ TEST_F(ErrorModel, ResumeAtUnwindsToItsPoint) {
   script.action = HandlerScript::Action::ResumeAt;
   platform::TrapErrors(ScriptedHandler);  // the program's slot
   try {
-    platform::detail::Dispatch(HandlerSlot::Program, platform::kOverflow, false);
+    platform::HandleAtBoundary(HandlerSlot::Program, platform::kOverflow);
     FAIL() << "the handler returned";
   } catch (const platform::ResumeAtSignal& resumed) {
     EXPECT_EQ(resumed.point, platform::ResumePoint::RestartSimulation);
@@ -158,9 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName());
 
 TEST_F(ErrorModel, NoHandlerIsFatal) {
-  EXPECT_THROW(
-      platform::detail::Dispatch(HandlerSlot::Program, platform::kInputPastEndOfFile, false),
-      platform::EndProgramSignal);
+  EXPECT_THROW(platform::HandleAtBoundary(HandlerSlot::Program, platform::kInputPastEndOfFile),
+               platform::EndProgramSignal);
   EXPECT_EQ(Row(1), "Input past end of file in module PROGRAM");
 }
 

@@ -8,7 +8,6 @@
 namespace {
 
 using platform::HeadlessBackend;
-using platform::HeadlessStop;
 using platform::ParseKeyScript;
 using platform::StopReason;
 
@@ -20,7 +19,7 @@ std::vector<std::string> PollAll(HeadlessBackend& backend, bool waiting, int lim
   for (int i = 0; i < limit; ++i) {
     try {
       keys.push_back(backend.PollKey(platform::screen, waiting));
-    } catch (const HeadlessStop& stop) {
+    } catch (const platform::StopRun& stop) {
       EXPECT_EQ(stop.reason, StopReason::KeysUsedUp);
       stopped = true;
       break;
@@ -66,7 +65,7 @@ TEST(HeadlessBackend, FrameLimitedRunStopsAtTheFirstWaitAfterTheKeys) {
   HeadlessBackend backend(ParseKeyScript("x"), true);
   EXPECT_EQ(backend.PollKey(platform::screen, true), "x");  // a waiting poll with a key left
   EXPECT_EQ(backend.PollKey(platform::screen, false), "");
-  EXPECT_THROW(backend.PollKey(platform::screen, true), HeadlessStop);
+  EXPECT_THROW(backend.PollKey(platform::screen, true), platform::StopRun);
 }
 
 TEST(HeadlessBackend, IdleRecordsTheLastCountAndDropIsHarmless) {
@@ -78,11 +77,6 @@ TEST(HeadlessBackend, IdleRecordsTheLastCountAndDropIsHarmless) {
   backend.DropTypedAhead();  // the script's keys are typed when polled: nothing is ahead
   EXPECT_EQ(backend.PollKey(platform::screen, false), "a");
   EXPECT_EQ(backend.PollKey(platform::screen, false), "b");
-}
-
-TEST(HeadlessBackend, StopReasonTexts) {
-  EXPECT_STREQ(platform::StopReasonText(StopReason::KeysUsedUp), "keys used up");
-  EXPECT_STREQ(platform::StopReasonText(StopReason::FrameLimit), "frame limit");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/present_layout.h"
+#include "platform/backends/common/present_layout.h"
 
 #include <gtest/gtest.h>
 

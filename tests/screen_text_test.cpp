@@ -1,4 +1,4 @@
-#include "platform/backends/headless/screen_text.h"
+#include "platform/backends/common/screen_text.h"
 
 #include <gtest/gtest.h>
 

@@ -12,16 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/backends/headless/end_signals.h"
+#include "platform/adapters.h"
+#include "platform/backends/common/end_signals.h"
+#include "platform/backends/common/screen_text.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/screen_png.h"
-#include "platform/backends/headless/screen_text.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
-#include "platform/text_file.h"
-#include "simulation/main_program.h"
+#include "program/run.h"
 #include "simulation/state.h"
 
 namespace {
@@ -60,7 +59,7 @@ struct UsageError : std::runtime_error {
 };
 
 struct Options {
-  platform::AdapterState adapter;
+  platform::Adapter adapter = platform::Adapter::Vga;
   std::vector<platform::KeyScriptEvent> keys;
   std::optional<std::int64_t> frames;
   std::optional<std::filesystem::path> screenshot;
@@ -69,21 +68,10 @@ struct Options {
   std::optional<std::filesystem::path> workdir;
 };
 
-platform::AdapterState ParseAdapter(std::string_view name) {
-  platform::AdapterState offers{false, false, false, false};
-  if (name == "vga") {
-    offers.offersMode12 = offers.offersMode9 = offers.offersMode2 = true;
-  } else if (name == "ega") {
-    offers.offersMode9 = offers.offersMode2 = true;
-  } else if (name == "cga") {
-    offers.offersMode2 = true;
-  } else if (name == "hercules") {
-    offers.offersMode3 = true;
-  } else if (name != "none") {
-    throw UsageError("--adapter: unknown adapter \"" + std::string(name) +
-                     "\" (vga, ega, cga, hercules or none)");
-  }
-  return offers;
+platform::Adapter ParseAdapter(std::string_view name) {
+  if (const auto adapter = platform::AdapterNamed(name)) return *adapter;
+  throw UsageError("--adapter: unknown adapter \"" + std::string(name) + "\" (" +
+                   platform::AdapterNames() + ")");
 }
 
 std::int64_t ParseFrames(const std::string& value) {
@@ -210,6 +198,18 @@ void Report(std::string_view message) {
   std::cerr << kProgram << ": " << message << '\n';
 }
 
+const char* StopLine(program::RunEnd end) {
+  switch (end) {
+    case program::RunEnd::Ended:
+      return "ended";
+    case program::RunEnd::KeysUsedUp:
+      return "keys used up";
+    case program::RunEnd::FrameLimit:
+      return "frame limit";
+  }
+  return "ended";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,45 +241,22 @@ int main(int argc, char** argv) {
     }
   }
 
-  platform::adapter = options.adapter;
-  if (options.workdir) platform::SetFileDirectory(*options.workdir);
   platform::HeadlessBackend backend(std::move(options.keys), options.frames.has_value());
-  platform::InstallBackend(&backend);
-
-  // Frames are counted over the whole run. A frame begins with whichever hook comes first, so
-  // one cut short before its drawing (an error in the step) still counts and gets its row.
-  std::int64_t frame = 0;
-  bool inFrame = false;
-  simulation::frameHooks.frameDrawn = [&] {
-    if (!inFrame) ++frame;
-    inFrame = true;
-    if (options.frames && frame >= *options.frames) {
-      throw platform::HeadlessStop{platform::StopReason::FrameLimit};
-    }
-  };
-  simulation::frameHooks.frameEnded = [&](std::int64_t idleIterations) {
-    if (!inFrame) ++frame;
-    inFrame = false;
-    if (trace) trace->Row(frame, idleIterations);
-  };
-
-  platform::ResetScreen();
-  std::string stopReason;
-  try {
-    simulation::RunProgram();
-  } catch (const platform::EndProgramSignal&) {
-    stopReason = "ended";
-  } catch (const platform::HeadlessStop& stop) {
-    stopReason = platform::StopReasonText(stop.reason);
+  program::RunOptions run;
+  run.adapter = platform::Offers(options.adapter);
+  run.workFolder = options.workdir;
+  run.frameLimit = options.frames;
+  if (trace) {
+    run.frameEnded = [&trace](std::int64_t frame, std::int64_t idleIterations) {
+      trace->Row(frame, idleIterations);
+    };
   }
-  simulation::frameHooks = simulation::FrameHooks{};
-  try {
-    platform::CloseAllFiles();
-  } catch (const platform::RuntimeError& error) {
-    Report("closing the text file failed: " + std::string(platform::ErrorMessage(error.code)));
+  const program::RunOutcome outcome = program::Run(backend, run);
+  if (outcome.closeError) {
+    Report("closing the text file failed: " +
+           std::string(platform::ErrorMessage(*outcome.closeError)));
   }
-  backend.End();
-  std::cerr << stopReason << '\n';
+  std::cerr << StopLine(outcome.end) << '\n';
 
   int status = 0;
   const auto output = [&status](auto&& write) {

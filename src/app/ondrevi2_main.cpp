@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/errors.h"
-#include "platform/text_file.h"
-#include "simulation/main_program.h"
+#include "program/run.h"
 
 int main() {
   std::unique_ptr<platform::Backend> backend;
@@ -18,16 +18,10 @@ int main() {
     std::fprintf(stderr, "ondrevi2: cannot open the window: %s\n", failure.what());
     return 1;
   }
-  platform::InstallBackend(backend.get());
-  try {
-    simulation::RunProgram();
-  } catch (const platform::EndProgramSignal&) {
+  const program::RunOutcome outcome = program::Run(*backend, program::RunOptions{});
+  if (outcome.closeError) {
+    std::fprintf(stderr, "ondrevi2: %s\n",
+                 std::string(platform::ErrorMessage(*outcome.closeError)).c_str());
   }
-  try {
-    platform::CloseAllFiles();
-  } catch (const platform::RuntimeError& error) {
-    std::fprintf(stderr, "ondrevi2: %s\n", std::string(platform::ErrorMessage(error.code)).c_str());
-  }
-  backend->End();
   return 0;
 }

@@ -3,9 +3,9 @@
 #include "display/state.h"
 #include "platform/arithmetic.h"
 #include "platform/graphics.h"
-#include "platform/rounding.h"
 #include "platform/text.h"
 #include "setup/state.h"
+#include "setup/text_rows.h"
 #include "simulation/state.h"
 
 namespace display {
@@ -18,7 +18,6 @@ bool IsColourScreen() {
 }
 
 void DrawMainScreen() {
-  const float rowScale = setup::state.displayMetrics.rowScale;
   const bool colour = IsColourScreen();
 
   platform::ClearScreen();
@@ -36,13 +35,13 @@ void DrawMainScreen() {
   if (colour) platform::SetTextColour(15);
   platform::LocateCursor(3, 69);
   platform::PrintText("Separation", Then::StayOnLine);
-  platform::LocateCursor(platform::RoundToInt(23.0L * rowScale), 66);
+  platform::LocateCursor(setup::ScaledRow(23), 66);
   platform::PrintText("0", Then::StayOnLine);
   platform::LocateCursor(78);
   platform::PrintText("max", Then::StayOnLine);
   ClearSeparationChart();
-  platform::LocateCursor(platform::RoundToInt(25.0L * rowScale), 24);
-  platform::PrintText("--  Press 'H' for Help Menu  --", Then::StayOnLine);
+  platform::LocateCursor(setup::BottomRow(), 24);
+  platform::PrintText(kHelpPrompt, Then::StayOnLine);
 }
 
 void ClearSeparationChart() {

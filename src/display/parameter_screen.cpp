@@ -5,10 +5,10 @@
 #include "display/main_screen.h"
 #include "platform/arithmetic.h"
 #include "platform/graphics.h"
-#include "platform/rounding.h"
 #include "platform/text.h"
 #include "setup/entry_fields.h"
 #include "setup/state.h"
+#include "setup/text_rows.h"
 #include "simulation/state.h"
 
 namespace display {
@@ -30,10 +30,6 @@ void DrawSketch() {
   platform::PlotPoint(0, -15, 10);
 }
 
-int ScaledRow(int row) {
-  return platform::RoundToInt(row * static_cast<long double>(setup::state.displayMetrics.rowScale));
-}
-
 void PrintLabels() {
   struct Label {
     int row;
@@ -46,7 +42,7 @@ void PrintLabels() {
                                       {11, 32, "length 2"},
                                       {15, 33, "mass 2"}};
   for (const Label& label : kLabels) {
-    platform::LocateCursor(ScaledRow(label.row), label.column);
+    platform::LocateCursor(setup::ScaledRow(label.row), label.column);
     platform::PrintText(label.text, Then::EndLine);
   }
 }
@@ -84,7 +80,7 @@ void EnterParameters() {
   platform::ClearScreen();
   DrawSketch();
   PrintLabels();
-  platform::LocateCursor(ScaledRow(18), 1);
+  platform::LocateCursor(setup::ScaledRow(18), 1);
 
   const float lengthRatio = StoreSingle(Divide(p.length2, p.length1));
   platform::PrintText("Press <ENTER> for length 2 to be", Then::StayOnLine);

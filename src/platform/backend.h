@@ -11,16 +11,29 @@
 
 namespace platform {
 
+// The wall-clock length of one empty iteration of the idle: 1/72000 s, so that the 1200
+// iterations one "-" adds make a frame longer by one refresh interval of a 60 Hz display.
+inline constexpr long double kIdleIterationsPerSecond = 72000.0L;
+
 class Backend {
  public:
   virtual ~Backend() = default;
   // Shows `screen` if it changed and returns the next key text, or "" when none waits.
-  // `waiting` is true inside a wait for a key. May throw EndProgramSignal (window closed).
+  // `waiting` is true inside a wait for a key. May throw EndProgramSignal (window closed) or
+  // StopRun.
   virtual std::string PollKey(const ScreenState& screen, bool waiting) = 0;
   virtual void DropTypedAhead() = 0;
   // The idle of one frame: `iterations` empty iterations.
   virtual void Idle(std::int64_t iterations) = 0;
   virtual void End() = 0;
+};
+
+// Why a run stopped that the program did not end itself.
+enum class StopReason { KeysUsedUp, FrameLimit };
+
+// Thrown by a backend, or by an observer of the step loop, to stop a run.
+struct StopRun {
+  StopReason reason;
 };
 
 void InstallBackend(Backend* backend);

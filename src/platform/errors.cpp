@@ -28,6 +28,33 @@ std::string_view ModuleName(HandlerSlot slot) {
   return slot == HandlerSlot::Program ? "module PROGRAM" : "module SETUP";
 }
 
+// Runs the handler of `slot` on error `code`. Returns whether it asked to retry or resume next;
+// throws for ResumeAt, EndProgram and fatal stops.
+bool RunHandler(HandlerSlot slot, int code) {
+  const std::size_t index = Index(slot);
+  ErrorHandler handler = trapping.handlers[index];
+  if (handler == nullptr || trapping.handlerRunning[index]) FatalStop(code, slot);
+
+  trapping.errorCode = code;
+  trapping.resolved = false;
+  trapping.handlerRunning[index] = true;
+  const HandlerSlot previousSlot = std::exchange(trapping.runningSlot, slot);
+  try {
+    handler();
+  } catch (const RuntimeError& inner) {
+    trapping.handlerRunning[index] = false;
+    trapping.runningSlot = previousSlot;
+    FatalStop(inner.code, slot);
+  } catch (...) {
+    trapping.handlerRunning[index] = false;
+    trapping.runningSlot = previousSlot;
+    throw;
+  }
+  trapping.handlerRunning[index] = false;
+  trapping.runningSlot = previousSlot;
+  return trapping.resolved;
+}
+
 }  // namespace
 
 void RaiseError(int code) {
@@ -126,34 +153,18 @@ void ResetErrorTrapping() {
   trapping = ErrorTrappingState{};
 }
 
+// A handler that asks to go back to a statement where there is none cannot be honoured: the
+// error stays unhandled.
+void HandleAtBoundary(HandlerSlot slot, int code) {
+  RunHandler(slot, code);
+  FatalStop(code, slot);
+}
+
 namespace detail {
 
-Resolution Dispatch(HandlerSlot slot, int code, bool guarded) {
-  const std::size_t index = Index(slot);
-  ErrorHandler handler = trapping.handlers[index];
-  if (handler == nullptr || trapping.handlerRunning[index]) FatalStop(code, slot);
-
-  trapping.errorCode = code;
-  trapping.resolved = false;
-  trapping.handlerRunning[index] = true;
-  const HandlerSlot previousSlot = std::exchange(trapping.runningSlot, slot);
-  try {
-    handler();
-  } catch (const RuntimeError& inner) {
-    trapping.handlerRunning[index] = false;
-    trapping.runningSlot = previousSlot;
-    FatalStop(inner.code, slot);
-  } catch (...) {
-    trapping.handlerRunning[index] = false;
-    trapping.runningSlot = previousSlot;
-    throw;
-  }
-  trapping.handlerRunning[index] = false;
-  trapping.runningSlot = previousSlot;
-
-  // A handler that neither resumed nor ended, or that asks to go back to a statement where there
-  // is none to go back to, cannot be honoured: the error stays unhandled.
-  if (!trapping.resolved || !guarded) FatalStop(code, slot);
+// A handler that neither resumed nor ended leaves the error unhandled.
+Resolution Dispatch(HandlerSlot slot, int code) {
+  if (!RunHandler(slot, code)) FatalStop(code, slot);
   return trapping.resolution;
 }
 

@@ -70,11 +70,16 @@ HandlerSlot RunningSlot();
 // Resets slots, error code and running-slot marker (start of a run, tests).
 void ResetErrorTrapping();
 
+// Hands an error that unwound to the boundary of `slot` to that slot's handler. There is no
+// statement to go back to, so the handler can only end the program or resume at a point (both
+// throw); a handler that asks to retry or resume next, or that is missing, makes it a fatal stop.
+[[noreturn]] void HandleAtBoundary(HandlerSlot slot, int code);
+
 namespace detail {
 enum class Resolution { Retry, Next };
-// Hands an error to the handler of `slot`. Returns how a guarded statement goes on; throws for
-// ResumeAt, EndProgram and fatal stops. `guarded` says whether retry / resume next are possible.
-Resolution Dispatch(HandlerSlot slot, int code, bool guarded);
+// Hands the error of a guarded statement to the handler of `slot`. Returns how the statement
+// goes on; throws for ResumeAt, EndProgram and fatal stops.
+Resolution Dispatch(HandlerSlot slot, int code);
 
 class SlotScope {
  public:
@@ -95,8 +100,7 @@ decltype(auto) RunAsSetupTools(Body&& body) {
   try {
     return body();
   } catch (const RuntimeError& error) {
-    detail::Dispatch(HandlerSlot::SetupTools, error.code, false);
-    throw;  // Dispatch never returns for unguarded errors
+    HandleAtBoundary(HandlerSlot::SetupTools, error.code);
   }
 }
 
@@ -108,7 +112,7 @@ void RunGuarded(Statement&& statement) {
       statement();
       return;
     } catch (const RuntimeError& error) {
-      if (detail::Dispatch(RunningSlot(), error.code, true) == detail::Resolution::Next) return;
+      if (detail::Dispatch(RunningSlot(), error.code) == detail::Resolution::Next) return;
     }
   }
 }

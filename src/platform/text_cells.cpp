@@ -10,19 +10,6 @@
 #include "platform/screen.h"
 
 namespace platform {
-namespace {
-
-// Nine-pixel cells repeat the eighth column for the line-drawing codes so that frames join up.
-bool RepeatsEighthColumn(std::uint8_t code) {
-  return code >= 192 && code <= 223;
-}
-
-bool GlyphPixel(std::uint8_t rowBits, std::uint8_t code, int x) {
-  if (x < 8) return (rowBits >> (7 - x)) & 1;
-  return RepeatsEighthColumn(code) && (rowBits & 1);
-}
-
-}  // namespace
 
 void DrawCell(int row, int column, std::uint8_t code) {
   const std::span<const std::uint8_t> glyph = GlyphRows(screen.cellHeight, code);
@@ -36,7 +23,7 @@ void DrawCell(int row, int column, std::uint8_t code) {
     const std::uint8_t rowBits = glyph[static_cast<std::size_t>(y - top)];
     std::uint8_t* line = screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
     for (int x = left; x < right; ++x) {
-      line[x] = GlyphPixel(rowBits, code, x - left) ? ink : std::uint8_t{0};
+      line[x] = GlyphPixelSet(rowBits, code, x - left) ? ink : std::uint8_t{0};
     }
   }
   ++screen.generation;

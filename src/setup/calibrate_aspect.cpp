@@ -9,6 +9,7 @@
 #include "platform/rounding.h"
 #include "platform/text.h"
 #include "setup/state.h"
+#include "setup/text_rows.h"
 #include "setup/wait_for_key.h"
 
 namespace setup {
@@ -36,7 +37,7 @@ void CalibrateAspect() {
                           platform::RoundToInt(metrics.screenHeight - 9.0L * metrics.lineScale));
     platform::LocateCursor(1, 15);
     platform::PrintText("Use the + and - keys to control the x dimension.", Then::EndLine);
-    platform::LocateCursor(platform::RoundToInt(25.0L * metrics.rowScale), 13);
+    platform::LocateCursor(BottomRow(), 13);
     platform::PrintText("Press <ENTER> when the points appear to form a circle.", Then::StayOnLine);
     const float degreeFactor = StoreSingle(std::atan(1.0) / 45.0);
     metrics.aspect = 2.7f;

@@ -113,6 +113,12 @@ void ComputeCoefficients() {
   c.reducedL2L2 = StoreSingle(Divide(p.mass2, totalMass) * p.mass2 * p.length2 * p.length2);
 }
 
+void ComputeStepFractions() {
+  const float stepSize = state.parameters.stepSize;
+  state.halfStep = StoreSingle(stepSize / 2.0L);
+  state.sixthStep = StoreSingle(stepSize / 6.0L);
+}
+
 PendulumRates ComputeDerivatives(float theta1, float omega1, float theta2, float omega2) {
   const ModelCoefficients& k = state.coefficients;
   const long double delta = static_cast<long double>(theta2) - theta1;

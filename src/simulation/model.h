@@ -10,6 +10,9 @@ namespace simulation {
 // Fills state.coefficients from state.parameters.
 void ComputeCoefficients();
 
+// halfStep and sixthStep from state.parameters.stepSize.
+void ComputeStepFractions();
+
 // The rates of one state; reads state.coefficients only.
 PendulumRates ComputeDerivatives(float theta1, float omega1, float theta2, float omega2);
 

@@ -4,10 +4,8 @@
 
 #include <fstream>
 
-#include "platform/errors.h"
-#include "platform/screen.h"
-#include "platform/text_file.h"
-#include "simulation/main_program.h"
+#include "program/main_program.h"
+#include "program/run.h"
 
 namespace testing_support {
 
@@ -15,18 +13,16 @@ std::string ScriptedBackend::PollKey(const platform::ScreenState&, bool waiting)
   if (waiting) ++waitingPolls;
   if (next_ >= keys_.size()) {
     if (keepPolling_ && !waiting) return {};
-    throw KeysUsedUp{};
+    throw platform::StopRun{platform::StopReason::KeysUsedUp};
   }
   return keys_[next_++];
 }
 
 void ResetEverything() {
-  simulation::ResetProgram();
+  program::ResetProgram();
 }
 
 namespace {
-
-struct FrameLimit {};
 
 std::filesystem::path MakeFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "ondrevi2-run-XXXXXX").string();
@@ -34,57 +30,28 @@ std::filesystem::path MakeFolder() {
   return pattern;
 }
 
-void SetAdapter(Adapter adapter) {
-  platform::AdapterState& offers = platform::adapter;
-  offers = platform::AdapterState{false, false, false, false};
-  switch (adapter) {
-    case Adapter::Vga:
-      offers.offersMode12 = offers.offersMode9 = offers.offersMode2 = true;
-      break;
-    case Adapter::Ega:
-      offers.offersMode9 = offers.offersMode2 = true;
-      break;
-    case Adapter::Cga:
-      offers.offersMode2 = true;
-      break;
-    case Adapter::Hercules:
-      offers.offersMode3 = true;
-      break;
-    case Adapter::None:
-      break;
-  }
-}
-
 }  // namespace
 
 RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOptions& options) {
-  ResetEverything();
-  SetAdapter(options.adapter);
   RunResult result;
   result.folder = MakeFolder();
   if (options.videoDat) {
     std::ofstream(result.folder / "video.dat", std::ios::binary) << *options.videoDat;
   }
   if (options.prepare) options.prepare(result.folder);
-  platform::SetFileDirectory(result.folder);
 
   ScriptedBackend backend(keys);
   if (options.frames != 0) backend.KeepPollingAfterKeys();
-  platform::InstallBackend(&backend);
-  simulation::frameHooks.frameDrawn = [&result, &options] {
-    ++result.frames;
-    if (options.onFrame) options.onFrame(result.frames);
-    if (options.frames != 0 && result.frames >= options.frames) throw FrameLimit{};
-  };
-  try {
-    simulation::RunProgram();
-  } catch (const platform::EndProgramSignal&) {
-    result.ended = true;
-  } catch (const KeysUsedUp&) {
-  } catch (const FrameLimit&) {
+  program::RunOptions run;
+  run.adapter = platform::Offers(options.adapter);
+  run.workFolder = result.folder;
+  if (options.frames != 0) run.frameLimit = options.frames;
+  if (options.onFrame) {
+    run.frameDrawn = [&options](std::int64_t frame) { options.onFrame(static_cast<int>(frame)); };
   }
-  platform::CloseAllFiles();
-  simulation::frameHooks = simulation::FrameHooks{};
+  const program::RunOutcome outcome = program::Run(backend, run);
+  result.ended = outcome.end == program::RunEnd::Ended;
+  result.frames = static_cast<int>(outcome.frames);
   result.idles = backend.idles;
   return result;
 }

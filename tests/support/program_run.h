@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/adapters.h"
 #include "platform/backend.h"
 
 namespace testing_support {
 
-// Thrown by the backend when the script's keys are used up.
-struct KeysUsedUp {};
-
-// Keys are taken one per poll; "" is a poll that finds no key.
+// Keys are taken one per poll; "" is a poll that finds no key. Once they are used up a poll
+// throws platform::StopRun{KeysUsedUp}.
 class ScriptedBackend : public platform::Backend {
  public:
   explicit ScriptedBackend(std::vector<std::string> keys) : keys_(std::move(keys)) {}
@@ -38,7 +37,7 @@ class ScriptedBackend : public platform::Backend {
   bool keepPolling_ = false;
 };
 
-enum class Adapter { Vga, Ega, Cga, Hercules, None };
+using platform::Adapter;
 
 struct RunOptions {
   Adapter adapter = Adapter::Vga;
@@ -48,7 +47,7 @@ struct RunOptions {
   int frames = 0;
   // Called with the run's folder before the run (after video.dat is written).
   std::function<void(const std::filesystem::path&)> prepare;
-  // Called after each frame's drawing with the frame's number (from 1).
+  // Called after each frame's drawing with the frame's number (from 1, as program::Run counts).
   std::function<void(int)> onFrame;
 };
 
@@ -59,11 +58,11 @@ struct RunResult {
   std::filesystem::path folder;  // where video.dat was
 };
 
-// Resets every subsystem's state, runs the program with `keys` and returns how it stopped.
+// Runs the program through program::Run with `keys` in a new folder and returns how it stopped.
 // The program's state stays as the run left it, for the test to inspect.
 RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOptions& options = {});
 
-// simulation::ResetProgram: every subsystem's state reset, nothing run.
+// program::ResetProgram: every subsystem's state reset, nothing run.
 void ResetEverything();
 
 // Names parameterised cases by their `name` field.

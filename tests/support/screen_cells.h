@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/common/screen_text.h"
 #include "platform/font.h"
 #include "platform/screen.h"
 
@@ -62,43 +63,14 @@ inline CellPixels UniformCell(std::uint8_t value, int row) {
                     std::vector<std::uint8_t>(static_cast<std::size_t>(s.cellWidth), value));
 }
 
-// The code whose glyph the cell shows in some one ink over colour 0 (ignoring columns past the
-// eighth); printable ASCII wins over look-alikes. nullopt when no glyph matches.
+// The code the program's screen shows in a cell (see platform::CellCode).
 inline std::optional<std::uint8_t> CellCode(int row, int column) {
-  const CellPixels cell = ReadCell(row, column);
-  std::uint8_t ink = 0;
-  for (const auto& line : cell) {
-    for (std::size_t x = 0; x < 8; ++x) {
-      if (line[x] == 0) continue;
-      if (ink != 0 && line[x] != ink) return std::nullopt;
-      ink = line[x];
-    }
-  }
-  auto matches = [&](int code) {
-    const CellPixels glyph = GlyphCell(static_cast<std::uint8_t>(code), 1, row);
-    for (std::size_t line = 0; line < cell.size(); ++line) {
-      for (std::size_t x = 0; x < 8; ++x) {
-        if ((cell[line][x] != 0) != (glyph[line][x] != 0)) return false;
-      }
-    }
-    return true;
-  };
-  for (int code = 32; code < 127; ++code) {
-    if (matches(code)) return static_cast<std::uint8_t>(code);
-  }
-  for (int code = 0; code < 256; ++code) {
-    if (matches(code)) return static_cast<std::uint8_t>(code);
-  }
-  return std::nullopt;
+  return platform::CellCode(platform::screen, row, column);
 }
 
 // The text of `length` cells from `row`, `column`; an unreadable cell reads as '\0'.
 inline std::string ReadText(int row, int column, int length) {
-  std::string text;
-  for (int c = column; c < column + length; ++c) {
-    text.push_back(static_cast<char>(CellCode(row, c).value_or(0)));
-  }
-  return text;
+  return platform::CellCodes(platform::screen, row, column, length);
 }
 
 }  // namespace testing_support

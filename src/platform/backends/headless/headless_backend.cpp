@@ -2,20 +2,10 @@
 
 #include <utility>
 
-#include "platform/backends/headless/end_signals.h"
+#include "platform/backends/common/end_signals.h"
 #include "platform/errors.h"
 
 namespace platform {
-
-const char* StopReasonText(StopReason reason) {
-  switch (reason) {
-    case StopReason::KeysUsedUp:
-      return "keys used up";
-    case StopReason::FrameLimit:
-      return "frame limit";
-  }
-  return "keys used up";
-}
 
 HeadlessBackend::HeadlessBackend(std::vector<KeyScriptEvent> events, bool frameLimited)
     : events_(std::move(events)), frameLimited_(frameLimited) {}
@@ -34,7 +24,7 @@ std::string HeadlessBackend::PollKey(const ScreenState&, bool waiting) {
   }
   // Keys used up. With a frame limit the animation may run on to it, but a wait for a key
   // would never end.
-  if (!frameLimited_ || waiting) throw HeadlessStop{StopReason::KeysUsedUp};
+  if (!frameLimited_ || waiting) throw StopRun{StopReason::KeysUsedUp};
   return std::string();
 }
 

@@ -10,16 +10,6 @@
 
 namespace platform {
 
-enum class StopReason { KeysUsedUp, FrameLimit };
-
-// Thrown to stop a headless run (the program's own end is EndProgramSignal).
-struct HeadlessStop {
-  StopReason reason;
-};
-
-// The line a headless run reports for how it stopped: "keys used up" or "frame limit".
-const char* StopReasonText(StopReason reason);
-
 class HeadlessBackend : public Backend {
  public:
   // `frameLimited`: the run also stops at a frame limit, so it may go on polling in vain after
@@ -29,7 +19,7 @@ class HeadlessBackend : public Backend {
   // PollKey, DropTypedAhead and Idle throw EndProgramSignal once SIGINT or SIGTERM has come
   // (see CatchEndSignals).
   // The script's next key, or "" for an idle poll. Once the keys are used up: throws
-  // HeadlessStop{KeysUsedUp} without a frame limit, and with one when `waiting`; else "".
+  // StopRun{KeysUsedUp} without a frame limit, and with one when `waiting`; else "".
   std::string PollKey(const ScreenState& screen, bool waiting) override;
   // The script types each key when the program polls, so no key is ever ahead: nothing to drop.
   void DropTypedAhead() override;

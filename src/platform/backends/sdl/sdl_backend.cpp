@@ -1,10 +1,7 @@
-// Pacing. A changed screen is presented no sooner than one refresh interval after the pacing
-// reference: when the previous present was due, moved on by the length of every idle since.
-// Until then window events are handled (keys queue up, a close ends the program). Every
-// changed screen is presented, none skipped, so at full speed the step loop runs at the
-// display's refresh rate, timed here because vsync is not honoured everywhere. Moving the
-// reference makes an idle add its time to the frame instead of being absorbed by the wait for
-// the next present: an idle of one interval doubles the frame. With nothing to show and no key
+// Pacing (see PacingClock): a changed screen is presented when it is due; until then window
+// events are handled (keys queue up, a close ends the program). Every changed screen is
+// presented, none skipped, so at full speed the step loop runs at the display's refresh rate,
+// timed here because vsync is not honoured everywhere. With nothing to show and no key
 // waiting, PollKey blocks on window events for up to one interval, so a program polling in a
 // tight loop for a key uses next to no CPU.
 #include "platform/backends/sdl/sdl_backend.h"
@@ -16,18 +13,16 @@
 #include <thread>
 #include <utility>
 
+#include "platform/backends/common/pacing_clock.h"
+#include "platform/backends/common/typed_text.h"
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_presenter.h"
-#include "platform/backends/sdl/typed_text.h"
 #include "platform/errors.h"
 
 namespace platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// One idle iteration lasts 1/72000 s.
-constexpr long double kIdleIterationsPerSecond = 72000.0L;
+using Clock = PacingClock::Clock;
 
 class SdlBackend final : public Backend {
  public:
@@ -39,18 +34,14 @@ class SdlBackend final : public Backend {
     RequireOpen();
     PumpEvents();
     if (!presentedAny_ || shown.generation != presentedGeneration_) {
-      WaitUntil(pacingReference_ + refreshInterval_);
-      // Moved on by whole intervals, so that the wakeups' lateness does not add up and the
-      // presents keep the display's rate; a program that fell behind (a wait for a key, a slow
-      // frame) starts afresh instead of catching up in a burst.
-      const Clock::time_point now = Clock::now();
-      pacingReference_ += refreshInterval_;
-      if (now - pacingReference_ >= refreshInterval_) pacingReference_ = now;
+      WaitUntil(pacing_.NextPresentDue());
+      pacing_.Presented(Clock::now());
       presenter_->Show(shown);
       presentedGeneration_ = shown.generation;
       presentedAny_ = true;
     } else if (keys_.empty()) {
-      WaitForEvents(std::chrono::duration_cast<std::chrono::milliseconds>(refreshInterval_));
+      WaitForEvents(
+          std::chrono::duration_cast<std::chrono::milliseconds>(pacing_.RefreshInterval()));
     }
     if (keys_.empty()) return {};
     std::string key = std::move(keys_.front());
@@ -70,10 +61,7 @@ class SdlBackend final : public Backend {
   void Idle(std::int64_t iterations) override {
     RequireOpen();
     if (iterations <= 0) return;
-    const std::chrono::duration<long double> length(iterations / kIdleIterationsPerSecond);
-    const auto nominal = std::chrono::duration_cast<Clock::duration>(length);
-    WaitUntil(Clock::now() + nominal);
-    pacingReference_ += nominal;
+    WaitUntil(Clock::now() + pacing_.AddIdle(iterations));
   }
 
   void End() override { presenter_.reset(); }
@@ -83,9 +71,7 @@ class SdlBackend final : public Backend {
     if (presenter_ == nullptr || quit_) throw EndProgramSignal{};
   }
 
-  void UpdateRefreshInterval() {
-    refreshInterval_ = std::chrono::nanoseconds(1'000'000'000 / presenter_->RefreshRate());
-  }
+  void UpdateRefreshInterval() { pacing_.SetRefreshRate(presenter_->RefreshRate()); }
 
   // Handles the events that are already there.
   void PumpEvents() {
@@ -178,8 +164,7 @@ class SdlBackend final : public Backend {
   bool quit_ = false;
   bool presentedAny_ = false;
   std::uint64_t presentedGeneration_ = 0;
-  Clock::duration refreshInterval_ = std::chrono::nanoseconds(1'000'000'000 / 60);
-  Clock::time_point pacingReference_{};
+  PacingClock pacing_;
 };
 
 }  // namespace

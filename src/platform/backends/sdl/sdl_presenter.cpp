@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/backends/common/pixel_format.h"
+#include "platform/backends/common/present_layout.h"
 #include "platform/backends/sdl/gpu_presence.h"
-#include "platform/backends/sdl/present_layout.h"
-#include "platform/backends/sdl/screen_colours.h"
 
 namespace platform {
 namespace {
@@ -95,7 +95,7 @@ SdlPresenter::~SdlPresenter() = default;
 void SdlPresenter::Show(const ScreenState& shown) {
   const std::size_t count = static_cast<std::size_t>(shown.width) * shown.height;
   argb_.resize(count);
-  ConvertToArgb(shown, argb_.data());
+  ConvertScreen(shown, kArgb8888, argb_.data());
   if (shown.width != screenWidth_ || shown.height != screenHeight_) {
     sdl_->DropTextures();
     screenWidth_ = shown.width;

@@ -1,6 +1,6 @@
 // A cell's mask (which pixels are not colour 0) is looked up among the masks of all 256 glyphs
 // as they appear in a cell of that size; the tables are built once per cell shape.
-#include "platform/backends/headless/screen_text.h"
+#include "platform/backends/common/screen_text.h"
 
 #include <algorithm>
 #include <map>
@@ -24,9 +24,10 @@ void AppendLine(Mask& mask, unsigned bits) {
 // The pixels glyph `code` sets on line `line` of a cell `cellWidth` wide.
 unsigned GlyphLine(int cellWidth, int cellHeight, std::uint8_t code, int line) {
   const std::uint8_t row = GlyphRows(cellHeight, code)[static_cast<std::size_t>(line)];
-  unsigned bits = static_cast<unsigned>(row) << 8;
-  // Nine-pixel cells repeat the eighth column for the line-drawing codes, else leave it blank.
-  if (cellWidth == 9 && code >= 192 && code <= 223 && (row & 1u) != 0) bits |= 0x80u;
+  unsigned bits = 0;
+  for (int x = 0; x < cellWidth; ++x) {
+    if (GlyphPixelSet(row, code, x)) bits |= 0x8000u >> x;
+  }
   return bits;
 }
 
@@ -78,9 +79,20 @@ void AppendUtf8(std::string& text, char32_t character) {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// What the cell at pixel (left, top) reads as.
-char32_t ReadCell(const ScreenState& screenState, int left, int top, int visibleLines) {
+int TextColumns(const ScreenState& screenState) {
+  return std::min(screenState.textColumns, screenState.width / screenState.cellWidth);
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> CellCode(const ScreenState& screenState, int row, int column) {
+  if (row < 1 || row > screenState.textRows || column < 1 || column > TextColumns(screenState)) {
+    return std::nullopt;
+  }
   const int cellWidth = screenState.cellWidth;
+  const int left = (column - 1) * cellWidth;
+  const int top = (row - 1) * screenState.cellHeight;
+  const int visibleLines = std::max(0, std::min(screenState.cellHeight, screenState.height - top));
   Mask mask;
   bool anySet = false;
   std::uint32_t colour = 0;
@@ -91,33 +103,35 @@ char32_t ReadCell(const ScreenState& screenState, int left, int top, int visible
       const std::uint8_t pixel = screenState.pixels[start + static_cast<std::size_t>(x)];
       if (pixel == 0) continue;
       const std::uint32_t rgb = PaletteRgb(screenState, pixel);
-      if (anySet && rgb != colour) return kReplacement;
+      if (anySet && rgb != colour) return std::nullopt;
       anySet = true;
       colour = rgb;
       bits |= 0x8000u >> x;
     }
     AppendLine(mask, bits);
   }
-  if (!anySet) return U' ';
+  if (!anySet) return std::uint8_t{' '};
   const GlyphTable& glyphs = GlyphsFor(cellWidth, screenState.cellHeight, visibleLines);
   const auto found = glyphs.find(mask);
-  if (found == glyphs.end()) return kReplacement;
-  return Cp437ToUnicode(found->second);
+  if (found == glyphs.end()) return std::nullopt;
+  return found->second;
 }
 
-}  // namespace
+std::string CellCodes(const ScreenState& screenState, int row, int column, int length) {
+  std::string codes;
+  for (int c = column; c < column + length; ++c) {
+    codes.push_back(static_cast<char>(CellCode(screenState, row, c).value_or(0)));
+  }
+  return codes;
+}
 
 std::string ScreenText(const ScreenState& screenState) {
   std::string text;
-  const int columns = std::min(screenState.textColumns, screenState.width / screenState.cellWidth);
-  for (int row = 0; row < screenState.textRows; ++row) {
-    const int top = row * screenState.cellHeight;
-    const int visibleLines =
-        std::max(0, std::min(screenState.cellHeight, screenState.height - top));
-    for (int column = 0; column < columns; ++column) {
-      AppendUtf8(text, visibleLines > 0 ? ReadCell(screenState, column * screenState.cellWidth, top,
-                                                   visibleLines)
-                                        : U' ');
+  const int columns = TextColumns(screenState);
+  for (int row = 1; row <= screenState.textRows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const std::optional<std::uint8_t> code = CellCode(screenState, row, column);
+      AppendUtf8(text, code ? Cp437ToUnicode(*code) : kReplacement);
     }
     text.push_back('\n');
   }

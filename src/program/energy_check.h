@@ -2,9 +2,9 @@
 // energy at the last restart, printed over the running screen until a key is pressed.
 #pragma once
 
-namespace simulation {
+namespace program {
 
 // Changes nothing in the simulation.
 void TestEnergy();
 
-}  // namespace simulation
+}  // namespace program

@@ -1,4 +1,4 @@
-#include "simulation/command_keys.h"
+#include "program/command_keys.h"
 
 #include "display/help_screen.h"
 #include "display/main_screen.h"
@@ -7,44 +7,33 @@
 #include "platform/errors.h"
 #include "platform/rounding.h"
 #include "platform/text.h"
-#include "setup/state.h"
+#include "program/energy_check.h"
+#include "program/wait_prompts.h"
 #include "setup/wait_for_key.h"
-#include "simulation/energy_test.h"
+#include "simulation/model.h"
 #include "simulation/state.h"
 
-namespace simulation {
+namespace program {
 namespace {
 
 using platform::StoreSingle;
 using platform::Then;
-
-int BottomRow() {
-  return platform::RoundToInt(25.0L * setup::state.displayMetrics.rowScale);
-}
+using simulation::state;
 
 // "2" and "5": new step fractions, the readout on row 1 rewritten, the count restarted.
 void StepSizeChanged() {
-  const float stepSize = state.parameters.stepSize;
-  state.sixthStep = StoreSingle(stepSize / 6.0L);
-  state.halfStep = StoreSingle(stepSize / 2.0L);
+  simulation::ComputeStepFractions();
   platform::LocateCursor(1, 67);
   platform::PrintText("             ", Then::StayOnLine);
   platform::LocateCursor(1, 67);
-  platform::PrintNumber(stepSize, Then::StayOnLine);
+  platform::PrintNumber(state.parameters.stepSize, Then::StayOnLine);
   state.stepCount = 0;
 }
 
 void Pause() {
-  platform::LocateCursor(BottomRow(), 13);
-  platform::PrintText("-- ", Then::StayOnLine);
-  platform::PrintNumber(state.stepCount, Then::StayOnLine);
-  platform::PrintText("integrations  ", Then::StayOnLine);
-  platform::PrintText("--  Press any key to continue  --", Then::StayOnLine);
+  ShowContinuePrompt();
   setup::WaitForKey();
-  platform::LocateCursor(13);
-  platform::PrintText("           ", Then::StayOnLine);
-  platform::PrintText("--  Press 'H' for Help Menu  --", Then::StayOnLine);
-  platform::PrintText("                ", Then::StayOnLine);
+  RestoreHelpPrompt(16);
 }
 
 }  // namespace
@@ -56,11 +45,10 @@ std::string UpperCase(const std::string& key) {
   return key;
 }
 
-CommandOutcome HandleCommandKey() {
-  const std::string& key = state.commandKey;
-  if (key.size() != 1) return CommandOutcome::Continue;
-  SimParameters& p = state.parameters;
-  switch (key[0]) {
+CommandOutcome HandleCommandKey(const std::string& commandKey) {
+  if (commandKey.size() != 1) return CommandOutcome::Continue;
+  simulation::SimParameters& p = state.parameters;
+  switch (commandKey[0]) {
     case 'C':
       display::DrawMainScreen();
       break;
@@ -108,4 +96,4 @@ std::int64_t IdleDelay() {
   return iterations;
 }
 
-}  // namespace simulation
+}  // namespace program

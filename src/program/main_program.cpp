@@ -2,7 +2,7 @@
 //
 // A run-time error anywhere in the program's own code unwinds to the restart loop, where the
 // program's handler decides: it ends the program or resumes at the top of the restart loop.
-#include "simulation/main_program.h"
+#include "program/main_program.h"
 
 #include <cmath>
 
@@ -17,14 +17,14 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
+#include "program/command_keys.h"
+#include "program/overflow_handler.h"
 #include "setup/display_setup.h"
 #include "setup/state.h"
-#include "simulation/command_keys.h"
 #include "simulation/model.h"
-#include "simulation/overflow_handler.h"
 #include "simulation/state.h"
 
-namespace simulation {
+namespace program {
 
 FrameHooks frameHooks;
 
@@ -32,6 +32,9 @@ namespace {
 
 using platform::Divide;
 using platform::StoreSingle;
+using simulation::PendulumState;
+using simulation::SimParameters;
+using simulation::state;
 
 void StartUp() {
   platform::TrapErrors(OverflowHandler);
@@ -63,16 +66,15 @@ float StartEnergy(float omega1) {
 }
 
 void RestartSequence() {
-  SimParameters& p = state.parameters;
+  const SimParameters& p = state.parameters;
   const float aspect = setup::state.displayMetrics.aspect;
 
   ResetPendulum(state.trajectoryA);
   ResetPendulum(state.trajectoryB);
   state.stepCount = 0;
   state.delayFactor = 0;
-  state.halfStep = StoreSingle(p.stepSize / 2.0L);
-  state.sixthStep = StoreSingle(p.stepSize / 6.0L);
-  ComputeCoefficients();
+  simulation::ComputeStepFractions();
+  simulation::ComputeCoefficients();
   state.startEnergyA = StartEnergy(state.trajectoryA.omega1);
   state.startEnergyB = StartEnergy(state.trajectoryB.omega1);
   state.restPotential = StoreSingle(static_cast<long double>(p.mass1) * 9.8f * p.length2);
@@ -93,15 +95,15 @@ bool RunFrame() {
     if (frameHooks.frameEnded) frameHooks.frameEnded(idleIterations);
   };
   try {
-    IntegrateStep(state.trajectoryA);
-    IntegrateStep(state.trajectoryB);
+    simulation::IntegrateStep(state.trajectoryA);
+    simulation::IntegrateStep(state.trajectoryB);
     // Counts on like a 32-bit register: past 2147483647 comes -2147483648.
     state.stepCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(state.stepCount) + 1u);
     display::DrawStep();
     if (frameHooks.frameDrawn) frameHooks.frameDrawn();
     setup::state.lastKey = platform::PollKey();
     state.commandKey = UpperCase(setup::state.lastKey);
-    if (HandleCommandKey() == CommandOutcome::Restart) {
+    if (HandleCommandKey(state.commandKey) == CommandOutcome::Restart) {
       endFrame(0);
       return false;
     }
@@ -134,7 +136,7 @@ void RunProgram() {
       RestartSimulation();
     } catch (const platform::RuntimeError& error) {
       try {
-        platform::detail::Dispatch(platform::HandlerSlot::Program, error.code, false);
+        platform::HandleAtBoundary(platform::HandlerSlot::Program, error.code);
       } catch (const platform::ResumeAtSignal&) {
       }
     } catch (const platform::ResumeAtSignal&) {
@@ -149,10 +151,10 @@ void ResetProgram() {
   platform::ResetScreen();
   platform::adapter = platform::AdapterState{};
   platform::bios = platform::BiosDataArea{};
-  state = SimulationState{};
+  state = simulation::SimulationState{};
   frameHooks = FrameHooks{};
   display::state = display::DisplayState{};
   setup::state = setup::SetupState{};
 }
 
-}  // namespace simulation
+}  // namespace program

@@ -1,16 +1,16 @@
-#include "simulation/overflow_handler.h"
+#include "program/overflow_handler.h"
 
 #include <cstdint>
 
 #include "display/parameter_screen.h"
 #include "platform/errors.h"
-#include "platform/rounding.h"
 #include "platform/text.h"
+#include "program/command_keys.h"
 #include "setup/state.h"
+#include "setup/text_rows.h"
 #include "setup/wait_for_key.h"
-#include "simulation/command_keys.h"
 
-namespace simulation {
+namespace program {
 
 void OverflowHandler() {
   using platform::Then;
@@ -24,7 +24,7 @@ void OverflowHandler() {
     platform::PrintNumber(static_cast<std::int32_t>(code), Then::StayOnLine);
   }
   platform::PrintText("  --  Select different values.", Then::EndLine);
-  platform::LocateCursor(platform::RoundToInt(25.0L * setup::state.displayMetrics.rowScale), 13);
+  platform::LocateCursor(setup::BottomRow(), 13);
   platform::PrintText("--  Press 'E' to END  --  any other key to restart  --", Then::StayOnLine);
   setup::WaitForKey();
   if (UpperCase(setup::state.lastKey) == "E") platform::EndProgram();
@@ -32,4 +32,4 @@ void OverflowHandler() {
   platform::ResumeAt(platform::ResumePoint::RestartSimulation);
 }
 
-}  // namespace simulation
+}  // namespace program

@@ -1,4 +1,4 @@
-#include "platform/backends/headless/end_signals.h"
+#include "platform/backends/common/end_signals.h"
 
 #include <signal.h>
 

@@ -2,10 +2,10 @@
 // parameters and restarts the simulation.
 #pragma once
 
-namespace simulation {
+namespace program {
 
 // Installed at start-up for the whole run. Leaves by EndProgram or by resuming at the top of
 // the restart loop.
 void OverflowHandler();
 
-}  // namespace simulation
+}  // namespace program

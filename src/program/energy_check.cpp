@@ -1,20 +1,25 @@
 // The model conserves exactly this energy, so the printed change is the integration's error.
 // Potential energy is counted from the lowest point the lower bob can reach.
-#include "simulation/energy_test.h"
+#include "program/energy_check.h"
+
+#include <string>
 
 #include "platform/arithmetic.h"
-#include "platform/rounding.h"
 #include "platform/text.h"
-#include "setup/state.h"
+#include "program/wait_prompts.h"
+#include "setup/text_rows.h"
 #include "setup/wait_for_key.h"
 #include "simulation/state.h"
 
-namespace simulation {
+namespace program {
 namespace {
 
 using platform::Cosine;
 using platform::StoreSingle;
 using platform::Then;
+using simulation::PendulumState;
+using simulation::SimParameters;
+using simulation::state;
 
 using Real = long double;
 
@@ -59,15 +64,11 @@ void TestEnergy() {
   const float kineticB = KineticEnergy(state.trajectoryB);
   const float potentialA = PotentialEnergy(state.trajectoryA);
   const float potentialB = PotentialEnergy(state.trajectoryB);
-  const int bottomRow = platform::RoundToInt(25.0L * setup::state.displayMetrics.rowScale);
 
   platform::LocateCursor(3, 1);
   PrintChange("1: ", kineticA, potentialA, state.startEnergyA);
   PrintChange("2: ", kineticB, potentialB, state.startEnergyB);
-  platform::LocateCursor(bottomRow, 13);
-  platform::PrintText("-- ", Then::StayOnLine);
-  platform::PrintNumber(state.stepCount, Then::StayOnLine);
-  platform::PrintText("integrations  --  Press any key to continue  --", Then::StayOnLine);
+  ShowContinuePrompt();
   setup::WaitForKey();
 
   const std::string blanks(53, ' ');
@@ -75,10 +76,8 @@ void TestEnergy() {
   platform::PrintText(blanks, Then::EndLine);
   platform::LocateCursor(4, 1);
   platform::PrintText(blanks, Then::EndLine);
-  platform::LocateCursor(bottomRow, 13);
-  platform::PrintText("           ", Then::StayOnLine);
-  platform::PrintText("--  Press 'H' for Help Menu  --", Then::StayOnLine);
-  platform::PrintText(std::string(20, ' '), Then::StayOnLine);
+  platform::LocateCursor(setup::BottomRow(), 13);
+  RestoreHelpPrompt(20);
 }
 
-}  // namespace simulation
+}  // namespace program

@@ -1,14 +1,15 @@
-#include "platform/backends/sdl/screen_colours.h"
+#include "platform/backends/common/pixel_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {
 namespace {
 
-TEST(PaletteArgbTest, StandardColoursAndTwoColourScreens) {
+TEST(PalettePixelTest, StandardColoursAndTwoColourScreensInArgb) {
   struct Case {
     int colours;
     int number;
@@ -41,12 +42,25 @@ TEST(PaletteArgbTest, StandardColoursAndTwoColourScreens) {
       {2, 255, 0xFFFFFFFF},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PaletteArgb(c.colours, static_cast<std::uint8_t>(c.number)), c.argb)
+    EXPECT_EQ(PalettePixel(c.colours, static_cast<std::uint8_t>(c.number), kArgb8888), c.argb)
         << c.colours << " colours, number " << c.number;
   }
 }
 
-TEST(ConvertToArgbTest, WholeScreenRowByRowInTheScreensColours) {
+// A canvas reads R, G, B, A bytes: brown must come out as AA 55 00 FF in memory.
+TEST(PalettePixelTest, RgbaBytesLieInCanvasOrder) {
+  const std::uint32_t brown = PalettePixel(16, 6, kRgbaBytes);
+  unsigned char bytes[4];
+  std::memcpy(bytes, &brown, sizeof bytes);
+  EXPECT_EQ(bytes[0], 0xAA);
+  EXPECT_EQ(bytes[1], 0x55);
+  EXPECT_EQ(bytes[2], 0x00);
+  EXPECT_EQ(bytes[3], 0xFF);
+  EXPECT_EQ(PalettePixel(2, 3, kRgbaBytes), 0xFFFFFFFFu);
+  EXPECT_EQ(PalettePixel(16, 1, kRgbaBytes), 0xFFAA0000u);
+}
+
+TEST(ConvertScreenTest, WholeScreenRowByRowInTheScreensColours) {
   ScreenState shown;
   shown.width = 3;
   shown.height = 2;
@@ -54,11 +68,11 @@ TEST(ConvertToArgbTest, WholeScreenRowByRowInTheScreensColours) {
   std::vector<std::uint32_t> out(7, 0x12345678);  // one more, which must stay untouched
 
   shown.colours = 16;
-  ConvertToArgb(shown, out.data());
+  ConvertScreen(shown, kArgb8888, out.data());
   EXPECT_EQ(out, (std::vector<std::uint32_t>{0xFF000000, 0xFFAA5500, 0xFFFFFFFF, 0xFF5555FF,
                                              0xFF000000, 0xFF0000AA, 0x12345678}));
   shown.colours = 2;
-  ConvertToArgb(shown, out.data());
+  ConvertScreen(shown, kArgb8888, out.data());
   EXPECT_EQ(out, (std::vector<std::uint32_t>{0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
                                              0xFF000000, 0xFFFFFFFF, 0x12345678}));
 }

@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/typed_text.h"
+#include "platform/backends/common/typed_text.h"
 
 #include <cstdint>
 #include <optional>

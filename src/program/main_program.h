@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <functional>
 
-namespace simulation {
+namespace program {
 
 // Runs the program on the installed backend until it ends (EndProgramSignal) or a backend
-// stops the run (its own exception).
+// stops the run (StopRun). program::Run (run.h) is the way to call it.
 void RunProgram();
 
 // Puts every subsystem's program-wide state back as a fresh process has it, so that the
@@ -28,4 +28,4 @@ struct FrameHooks {
 
 extern FrameHooks frameHooks;
 
-}  // namespace simulation
+}  // namespace program

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-namespace simulation {
+namespace program {
 
 enum class CommandOutcome { Continue, Restart };
 
-// Acts on state.commandKey. Restart: the parameter screen has to run and the simulation start
-// again. "E" ends the program (EndProgramSignal).
-CommandOutcome HandleCommandKey();
+// Acts on `commandKey` (a key already upper-cased). Restart: the parameter screen has to run
+// and the simulation start again. "E" ends the program (EndProgramSignal).
+CommandOutcome HandleCommandKey(const std::string& commandKey);
 
 // The idle of one frame; returns its number of empty iterations. Raises 6 when the limit does
 // not fit 32 bits.
@@ -19,4 +19,4 @@ std::int64_t IdleDelay();
 // Letters a to z as capitals; everything else (extended keys included) as it is.
 std::string UpperCase(const std::string& key);
 
-}  // namespace simulation
+}  // namespace program
