@@ -1,9 +1,14 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the build and the tests
-# need, then configures and builds into build/ (or $ONDREVI2_BUILD_DIR).
+# need, then configures with the CMake preset $ONDREVI2_PRESET (default release, see
+# CMakePresets.json) and builds into that preset's folder (or $ONDREVI2_BUILD_DIR).
 set -euo pipefail
 
 ONDREVI2_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-ONDREVI2_BUILD_DIR=${ONDREVI2_BUILD_DIR:-$ONDREVI2_ROOT/build}
+ONDREVI2_PRESET=${ONDREVI2_PRESET:-release}
+case $ONDREVI2_PRESET in
+  release) ONDREVI2_BUILD_DIR=${ONDREVI2_BUILD_DIR:-$ONDREVI2_ROOT/build} ;;
+  *) ONDREVI2_BUILD_DIR=${ONDREVI2_BUILD_DIR:-$ONDREVI2_ROOT/build-$ONDREVI2_PRESET} ;;
+esac
 
 ondrevi2_packages=(
   cmake g++ make pkg-config
@@ -33,8 +38,9 @@ ondrevi2_install_packages() {
 }
 
 ondrevi2_build() {
-  local options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  local options=()
   [ -n "${CI:-}" ] && options+=(-DONDREVI2_WERROR=ON)
-  cmake -S "$ONDREVI2_ROOT" -B "$ONDREVI2_BUILD_DIR" "${options[@]}" "$@" >/dev/null
+  (cd "$ONDREVI2_ROOT" && cmake --preset "$ONDREVI2_PRESET" -B "$ONDREVI2_BUILD_DIR" \
+    "${options[@]}" "$@" >/dev/null)
   cmake --build "$ONDREVI2_BUILD_DIR" -j "$(nproc)"
 }

@@ -1,7 +1,5 @@
 // Checked arithmetic of the program's formulas: evaluated in long double, stored as float.
-//
-// These sit on the hot path of the integrator and are defined here, inline, so that the long
-// double operands stay in registers instead of passing through memory at every call.
+// Defined inline (arithmetic.cpp says why).
 #pragma once
 
 #include <cmath>
@@ -42,10 +40,8 @@ inline long double Cosine(long double x) {
   return std::cos(static_cast<double>(x));
 }
 
-// The same values kept in double, to be widened where a formula takes them. Code that takes
-// several before using any (the model's rates, a pendulum's positions) then holds no long double
-// across the library calls: the compiler would pass it through memory, at more cost than the
-// formula's arithmetic. One check serves a sine and cosine of the same argument.
+// The same values kept in double, to be widened where a formula takes them (arithmetic.cpp says
+// why). One check serves a sine and cosine of the same argument.
 struct SineAndCosine {
   double sine;
   double cosine;

@@ -3,6 +3,11 @@
 // World points are mapped in long double from the float inputs and rounded to nearest, ties
 // to even, and stay in long double: a point far outside the window is clipped, never
 // converted to an integer that cannot hold it.
+//
+// Speed: a mapping shared by the figures that meet at a point (a bob's rods, outline and centre)
+// saves its long double divisions, and points near the screen carry their pixels as integers
+// too, so that drawing them reloads no long doubles, whose way through memory costs more than
+// drawing a few pixels.
 #include "platform/graphics.h"
 
 #include <algorithm>

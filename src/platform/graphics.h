@@ -33,15 +33,14 @@ void ClearScreen();
 
 // A world point mapped to the screen as the calls below map theirs: whole pixels, in long
 // double, as a point far outside the window may lie beyond every integer. Figures that meet at
-// a point can share one mapping, which saves its long double divisions; the calls taking one
-// draw exactly what their float forms draw, and raise the same errors in the same order. A
-// coordinate that is not finite maps to one that is not finite either, which those calls refuse.
+// a point can share one mapping; the calls taking one draw exactly what their float forms draw,
+// and raise the same errors in the same order. A coordinate that is not finite maps to one that
+// is not finite either, which those calls refuse.
 struct ScreenPoint {
   long double x;
   long double y;
   // Whether both lie within 2^30 pixels of the origin, as every point near the screen does. They
-  // are then held as integers too, for the drawing to take without reloading long doubles, whose
-  // way through memory costs more than drawing a few pixels.
+  // are then held as integers too.
   bool near;
   std::int64_t nearX;
   std::int64_t nearY;

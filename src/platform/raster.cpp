@@ -20,6 +20,13 @@
 // v, w <= rx each lies more than 2^-32 from every half-integer, while the three roundings in
 // long double move it by less than 2^-50. A test compares every offset of all four screen
 // aspects.
+//
+// Speed: RasterLine and RasterEllipse are inline so that they hand the usual figures, near the
+// screen, to integer code at once, without passing long doubles through memory. Whole numbers
+// go to integers through double (WholeToInteger): the plain conversion from long double
+// switches the x87 rounding mode twice, which costs more than drawing a few pixels. Short lines
+// step in fixed point (ForLineOffsets) because Bresenham's remainder takes its branch at random
+// for a line that moves, and a mispredicted branch a pixel costs more than the pixel.
 #include "platform/raster.h"
 
 #include <algorithm>

@@ -3,9 +3,7 @@
 // Positions are whole pixel numbers held in long double, so that points far off the screen
 // (a world point mapped from far outside the window) need no integer conversion. The work
 // done is bounded by the size of the clip rectangle, never by the length of the figure.
-//
-// RasterLine and RasterEllipse are inline: they hand the usual figures, near the screen, to
-// integer code at once, without passing long doubles through memory.
+// RasterLine and RasterEllipse are inline (raster.cpp says why).
 #pragma once
 
 #include <algorithm>
@@ -31,8 +29,7 @@ struct PixelTarget {
   std::uint8_t colour = 0;
 };
 
-// A whole number within 2^53 of zero as an integer. The plain conversion from long double
-// switches the x87 rounding mode twice, which costs more than the drawing of a few pixels.
+// A whole number within 2^53 of zero as an integer, through double (raster.cpp says why).
 inline std::int64_t WholeToInteger(long double whole) {
   return static_cast<std::int64_t>(static_cast<double>(whole));
 }
@@ -131,8 +128,7 @@ inline constexpr std::int64_t kFixedPointRun = (std::int64_t{1} << 15) - 1;
 
 // The minor-axis offsets floor(q(t)), q(t) = (2 t rise + run) / (2 run), of a line's steps
 // t = first, ..., last (0 <= rise <= run <= kFixedPointRun, 0 <= first <= last <= run): calls
-// visit(t, offset) in turn, with no branch that depends on the line, which Bresenham's remainder
-// would take at random for a line that moves.
+// visit(t, offset) in turn, with no branch that depends on the line.
 //
 // q(t) is followed in fixed point with 31 fraction bits, q(first) and the slope rise / run each
 // rounded up. The fraction of q(t) is a multiple of 1 / (2 run) below 1, and the fixed value

@@ -1,3 +1,5 @@
+// Where OpenGL would be a software rasteriser (Mesa's, which brings libLLVM), SDL's software
+// renderer gives the same picture at a fraction of the memory and processor time.
 #include "platform/backends/sdl/gpu_presence.h"
 
 #include <SDL.h>

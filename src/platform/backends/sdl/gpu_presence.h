@@ -7,8 +7,7 @@ namespace platform {
 
 // False only where it is certain that OpenGL would be a software rasteriser: an X server that
 // offers none of the direct-rendering extensions (DRI2, DRI3) nor NVIDIA's own GLX, as under
-// Xvfb. There, SDL's software renderer gives the same picture at a fraction of the memory and
-// processor time. Anywhere else (Wayland, other systems) the answer is true.
+// Xvfb. Anywhere else (Wayland, other systems) the answer is true.
 bool DisplayHasGpu(SDL_Window* window);
 
 }  // namespace platform
