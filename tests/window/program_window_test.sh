@@ -12,7 +12,7 @@ set -uo pipefail
 if [ "${1:-}" != --inside ]; then
   require_tools xvfb-run xdotool /usr/bin/import /usr/bin/compare
   make_work_folder
-  # 90 % of 1600 x 1200 takes a window of twice 640 x 480.
+  # 1600 x 1200 without a window manager takes a window of twice 640 x 480.
   xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$(realpath "$1")" \
     "$(realpath "$2")" "$work"
   status=$?

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window backend for real under Xvfb: the window's size, its pixels in every mode, a
-# resize, the keys as xdotool sends them, and closing by signal.
+# resize, frames that change parts of the screen, the keys as xdotool sends them, and closing
+# by signal.
 #   window_test.sh PROBE
 # Exits 77 (skip) only when xvfb-run or xdotool is missing.
 set -uo pipefail
@@ -11,10 +12,11 @@ if [ "${1:-}" != --inside ]; then
   require_tools xvfb-run xdotool
   make_work_folder
   status=0
-  # 90 % of 1600 x 1200 takes a window of twice 640 x 480; of 1280 x 1024 only once.
+  # With no window manager the whole screen is usable: 1600 x 1200 takes twice 640 x 480;
+  # 1366 x 768 only once, so the largest 4:3 size.
   xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$probe" "$work" 1280x960 full ||
     status=1
-  xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" --inside "$probe" "$work" 640x480 brief ||
+  xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" --inside "$probe" "$work" 1024x768 brief ||
     status=1
   [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
   exit $status
@@ -37,12 +39,13 @@ wait_for_line() {
   return 1
 }
 
-# Starts the probe showing mode $1 (command $2, keys by default) and finds its window.
+# Starts the probe showing mode $1 (command $2, keys by default, with arguments $3...) and
+# finds its window.
 start_probe() {
   out=$work/out.$1
   err=$work/err.$1
   # Background jobs of a script ignore SIGINT unless told otherwise.
-  env --default-signal=INT "$probe" "${2:-keys}" "$1" >"$out" 2>"$err" &
+  env --default-signal=INT "$probe" "${2:-keys}" "$1" "${@:3}" >"$out" 2>"$err" &
   pid=$!
   if ! wait_for_line "$out" ready; then
     fail "mode $1: the probe did not get ready: $(cat "$err")"
@@ -59,14 +62,14 @@ window_size() {
   xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p'
 }
 
-# Compares a screenshot of the window with the pattern of mode $1; a few tries, since the
-# window may still be mapping or settling after a resize.
+# Compares a screenshot of the window with the pattern of mode $1 (as $3 frames of `animate`
+# leave it); a few tries, since the window may still be mapping or settling after a resize.
 check_pixels() {
   local try report
   for try in 1 2 3 4 5; do
     sleep 0.3
     /usr/bin/import -window "$wid" -depth 8 "ppm:$work/shot.ppm" 2>"$work/import.err" || continue
-    report=$("$probe" check "$1" "$work/shot.ppm") && {
+    report=$("$probe" check "$1" "$work/shot.ppm" "${3:-0}") && {
       echo "mode $1: $report"
       return 0
     }
@@ -154,6 +157,29 @@ if [ "$extent" = full ] && start_probe 12 drop; then
   got=$(tr '\n' '|' <"$out")
   [ "$got" = 'ready|dropped|63|' ] && echo "drop: $got" || fail "drop: got $got, expected ready|dropped|63|"
   close_probe TERM
+fi
+
+# Frames that change a few parts of the screen: where there is no graphics processor only those
+# parts are drawn and sent, so after them the whole window must still show the screen exactly,
+# pixel for pixel (mode $1 at 1280 x 960) or scaled (mode $1 in a window resized to $2).
+animate_case() {
+  start_probe "$1" animate 150 || return
+  if [ -n "${2:-}" ]; then
+    xdotool windowsize "$wid" "${2%x*}" "${2#*x}"
+    sleep 0.5
+  fi
+  xdotool key --window "$wid" a
+  if wait_for_line "$out" animated; then
+    check_pixels "$1" "after 150 frames, window $(window_size)" 150
+  else
+    fail "mode $1: the probe never finished its frames: $(cat "$err")"
+  fi
+  close_probe TERM
+}
+if [ "$extent" = full ]; then
+  animate_case 12
+  animate_case 12 1000x600
+  animate_case 9
 fi
 
 # The other modes are stretched or squeezed to 4:3.
