@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -137,17 +138,20 @@ bool ReadPpm(const char* path, Image& image) {
 // Where one output pixel samples along one axis of `screenSize` pixels shown on `pictureSize`
 // output pixels: the two screen pixels and the weight of the second. With an integer multiple
 // it is the one pixel under it; else the screen enlarged by `prescale` whole pixels is sampled
-// linearly at the output pixel's centre.
+// linearly at the output pixel's centre. A scaler stepping in fixed point lands a little off
+// that centre: where the centre lies within 1/64 of a texel of the next texel over, `nearby` is
+// that texel's pixel, which may then blend in by a few levels.
 struct AxisSample {
   int first = 0;
   int second = 0;
   double weight = 0;
+  int nearby = 0;
 };
 
 AxisSample SampleAxis(int output, int screenSize, int pictureSize, bool exact) {
   if (exact) {
     const int pixel = output * screenSize / pictureSize;
-    return {pixel, pixel, 0};
+    return {pixel, pixel, 0, pixel};
   }
   const int prescale = (pictureSize + screenSize - 1) / screenSize;
   const int texels = screenSize * prescale;
@@ -156,7 +160,10 @@ AxisSample SampleAxis(int output, int screenSize, int pictureSize, bool exact) {
   const double weight = position - below;
   const int first = std::clamp(below, 0, texels - 1);
   const int second = std::clamp(below + 1, 0, texels - 1);
-  return {first / prescale, second / prescale, weight};
+  int nearby = first;
+  if (weight < 1.0 / 64) nearby = std::clamp(below - 1, 0, texels - 1);
+  if (weight > 1 - 1.0 / 64) nearby = std::clamp(below + 2, 0, texels - 1);
+  return {first / prescale, second / prescale, weight, nearby / prescale};
 }
 
 // The window must show the screen as the largest 4k x 3k picture, centred on black: pixel for
@@ -171,9 +178,10 @@ int Check(int mode, const char* shotPath, int frames) {
     std::cerr << "cannot read mode or screenshot\n";
     return 2;
   }
-  // SDL's software scaler blends in fixed point and lands up to 5.4 levels from the exact
-  // blend (seen under Xvfb); OpenGL lands within 3.
-  constexpr int kBlendTolerance = 6;
+  // SDL's software scaler weighs in 7 bits and truncates, twice (across, then down): it lands
+  // up to 7.6 levels from the exact blend (seen under Xvfb at 936 x 702, 6.3 at 1276 x 957,
+  // 5.4 at 800 x 600); OpenGL lands within 3.
+  constexpr int kBlendTolerance = 8;
   const int sw = info->width;
   const int sh = info->height;
   const int unit = std::min(shot.width / 4, shot.height / 3);
@@ -201,7 +209,9 @@ int Check(int mode, const char* shotPath, int frames) {
         const Rgb c10 = colourAt(u.second, v.first);
         const Rgb c01 = colourAt(u.first, v.second);
         const Rgb c11 = colourAt(u.second, v.second);
-        even = c00 == c10 && c00 == c01 && c00 == c11;
+        for (const int x : {u.first, u.second, u.nearby}) {
+          for (const int y : {v.first, v.second, v.nearby}) even = even && colourAt(x, y) == c00;
+        }
         for (int k = 0; k < 3; ++k) {
           const double top = c00[k] + (c10[k] - c00[k]) * u.weight;
           const double bottom = c01[k] + (c11[k] - c01[k]) * u.weight;

@@ -51,7 +51,8 @@ SDL_Rect ToSdl(const PixelRect& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
 }
 
-// Sizes the window for the usable area of its display less `frame`, centred there.
+// Sizes the window for the usable area of its display less `frame`, and centres it there with
+// its frame: window managers take the position asked for as that of the frame's outer corner.
 void PlaceWindow(SDL_Window* window, const FrameExtents& frame) {
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
   SDL_Rect usable{0, 0, 640, 480};
@@ -60,9 +61,8 @@ void PlaceWindow(SDL_Window* window, const FrameExtents& frame) {
   const int availableHeight = usable.h - frame.top - frame.bottom;
   const WindowSize size = InitialWindowSize(availableWidth, availableHeight);
   SDL_SetWindowSize(window, size.width, size.height);
-  SDL_SetWindowPosition(window,
-                        usable.x + frame.left + std::max(0, availableWidth - size.width) / 2,
-                        usable.y + frame.top + std::max(0, availableHeight - size.height) / 2);
+  SDL_SetWindowPosition(window, usable.x + std::max(0, availableWidth - size.width) / 2,
+                        usable.y + std::max(0, availableHeight - size.height) / 2);
 }
 
 }  // namespace
