@@ -2,21 +2,22 @@
 # The window backend for real under Xvfb: the window's size, its pixels in every mode, a
 # resize, frames that change parts of the screen, the keys as xdotool sends them, and closing
 # by signal.
-#   window_test.sh PROBE
-# Exits 77 (skip) only when xvfb-run or xdotool is missing.
+#   window_test.sh PROBE ICON.png
+# Exits 77 (skip) only when xvfb-run, xdotool, xprop or ImageMagick is missing.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
   probe=$1
-  require_tools xvfb-run xdotool
+  icon=$(realpath "$2")
+  require_tools xvfb-run xdotool xprop /usr/bin/convert
   make_work_folder
   status=0
   # With no window manager the whole screen is usable: 1600 x 1200 takes twice 640 x 480;
   # 1366 x 768 only once, so the largest 4:3 size.
-  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$probe" "$work" 1280x960 full ||
+  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$probe" "$work" "$icon" 1280x960 full ||
     status=1
-  xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" --inside "$probe" "$work" 1024x768 brief ||
+  xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" --inside "$probe" "$work" "$icon" 1024x768 brief ||
     status=1
   [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
   exit $status
@@ -24,8 +25,9 @@ fi
 
 probe=$2
 work=$3
-expected_size=$4
-extent=$5
+icon=$4
+expected_size=$5
+extent=$6
 pid=
 wid=
 
@@ -77,6 +79,20 @@ check_pixels() {
   fail "mode $1 ($2): $report $(cat "$work/import.err")"
 }
 
+# The window's icon (_NET_WM_ICON: width, height, then one ARGB number a pixel) must be the
+# PNG's pixels.
+check_icon() {
+  local shown expected
+  shown=$(xprop -id "$wid" -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= //' | tr -d ' ')
+  expected=$(/usr/bin/convert "$icon" rgba:- | od -An -v -tu1 | tr -s ' ' '\n' | sed '/^$/d' |
+    awk 'BEGIN {printf "64,64"} {c[NR % 4] = $1} NR % 4 == 0 {printf ",%.0f", c[0] * 16777216 + c[1] * 65536 + c[2] * 256 + c[3]}')
+  if [ "$shown" = "$expected" ]; then
+    echo "icon: the window shows the 64 x 64 PNG"
+  else
+    fail "the window's icon is not the PNG: $(echo "$shown" | cut -c1-60)..."
+  fi
+}
+
 # Ends the probe with signal $1; it must close cleanly with status 0.
 close_probe() {
   kill -"$1" "$pid"
@@ -100,6 +116,7 @@ if start_probe 12; then
   size=$(window_size)
   [ "$size" = "$expected_size" ] || fail "window is $size, expected $expected_size"
   check_pixels 12 "window $size"
+  check_icon
   # Xvfb has no graphics processor: OpenGL there is Mesa's software rasteriser, which would
   # bring libLLVM (some 90 MB) and burn a core presenting.
   if grep -q -E 'swrast_dri|libLLVM|libGLX_mesa' "/proc/$pid/maps"; then

@@ -28,6 +28,7 @@
 #include "platform/backends/common/present_layout.h"
 #include "platform/backends/sdl/gpu_presence.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/sdl/window_icon.h"
 #include "platform/backends/sdl/window_manager.h"
 
 namespace platform {
@@ -144,6 +145,7 @@ SdlPresenter::SdlPresenter() : sdl_(std::make_unique<Sdl>()) {
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window == nullptr) Fail("SDL_CreateWindow");
   sdl_->window = window;
+  SetWindowIcon(window);
   SDL_SetWindowMinimumSize(window, 320, 240);
   const std::optional<FrameExtents> frame = FrameBeforeShowing(window);
   PlaceWindow(window, frame.value_or(FrameExtents{}));
