@@ -68,9 +68,10 @@ ondrevi2_build() {
   cmake --build "$ONDREVI2_BUILD_DIR" -j "$(nproc)"
 }
 
-# The two programs only, saying what it does in a few lines: make's progress is folded into one
-# line of percentages; anything else the build prints (a warning, an error) is shown in full.
-# A first configure leaves the tests and benchmarks out; a folder scripts/test set up keeps them.
+# The two programs only (and their manual pages, so that `cmake --install` can follow), saying
+# what it does in a few lines: make's progress is folded into one line of percentages; anything
+# else the build prints (a warning, an error) is shown in full. A first configure leaves the
+# tests and benchmarks out; a folder scripts/test set up keeps them.
 ondrevi2_build_programs() {
   local relative=${ONDREVI2_BUILD_DIR#"$ONDREVI2_ROOT"/}
   echo "Configuring the $ONDREVI2_PRESET build in $relative/"
@@ -81,7 +82,8 @@ ondrevi2_build_programs() {
   fi
   local start=$SECONDS
   printf 'Building ondrevi2 and ondrevi2-headless on %s cores:' "$(nproc)"
-  cmake --build "$ONDREVI2_BUILD_DIR" -j "$(nproc)" --target ondrevi2 ondrevi2-headless 2>&1 |
+  cmake --build "$ONDREVI2_BUILD_DIR" -j "$(nproc)" --target ondrevi2 ondrevi2-headless \
+    ondrevi2_documents 2>&1 |
     awk '
       /^\[ *[0-9]+%\] / {
         percent = $0; sub(/^\[ */, "", percent); sub(/%.*/, "", percent); percent += 0
