@@ -6,18 +6,14 @@
 # installing into "$HOME/.local" stays inside the test.
 #   tests/readme/run_examples.sh [REPOSITORY]      (default: the repository holding this script)
 set -uo pipefail
+. "$(dirname "$0")/../window/common.sh"
 if [ "${1:-}" != --inside ]; then
   repository=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+  require_tools git xvfb-run xdotool
   exec xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$repository"
 fi
 repository=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+make_work_folder
 
 git clone --quiet "$repository" "$work/clone" || { echo "FAIL: git clone $repository"; exit 1; }
 cd "$work/clone"
