@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/errors.h"
 
 namespace platform {
@@ -230,6 +231,7 @@ void CloseAllFiles() {
     ::unlink(closing.temporary.c_str());
     RaiseError(kPathFileAccessError);
   }
+  NoteFileWritten();
 }
 
 namespace detail {

@@ -21,8 +21,9 @@ void OpenTextFile(std::string_view name, FileMode mode);
 // number beyond the single range.
 float ReadNumber();
 
-// Closes (and for writing, puts in place) the open file; raises 75 when that fails, or when a
-// write to it had failed, and then leaves the old file as it was.
+// Closes the open file; one open for writing is put in place and the backend told
+// (NoteFileWritten). Raises 75 when that fails, or when a write to it had failed, and then leaves
+// the old file as it was.
 void CloseAllFiles();
 
 namespace detail {
