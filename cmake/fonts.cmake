@@ -31,7 +31,7 @@ else()
   ExternalProject_Add(host_fontgen
     SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/fontgen
     BINARY_DIR ${CMAKE_BINARY_DIR}/host-fontgen
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${ONDREVI2_HOST_FONTGEN})

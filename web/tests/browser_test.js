@@ -107,16 +107,11 @@ async function main() {
         get.onerror = () => resolve(null);
       };
     }));
-    const waitForStored = async (wanted, what) => {
-      const end = Date.now() + 5000;
-      let bytes;
-      while (Date.now() < end) {
-        bytes = await storedVideoDat();
-        const text = bytes ? String.fromCharCode(...bytes) : null;
-        if (text === wanted) return;
-        await sleep(50);
-      }
-      throw new Error(`${what}: the browser keeps ${JSON.stringify(bytes && String.fromCharCode(...bytes))}`);
+    // The program goes on only once the browser holds the file, so it is there at once.
+    const expectStored = async (wanted, what) => {
+      const bytes = await storedVideoDat();
+      const text = bytes ? String.fromCharCode(...bytes) : null;
+      expect(text === wanted, `${what}: the browser keeps ${JSON.stringify(text)}`);
     };
 
     await check('the first visit shows the adapter dialog', async () => {
@@ -133,11 +128,11 @@ async function main() {
       await picture('2-calibration');
       await page.keyboard.press('Enter');
       await waitForText('double pendulum', 'main screen');
+      await expectStored(kVideoDat, 'video.dat');
       const first = await canvasDigest();
       await sleep(300);
       expect(first !== await canvasDigest(), 'the canvas does not change: not animating');
       await picture('3-main-screen');
-      await waitForStored(kVideoDat, 'video.dat');
     });
 
     // The canvas exactly twice the screen, so that each of its pixels is one of the screen's.
@@ -228,7 +223,7 @@ async function main() {
     await check('"ask for the display again" forgets video.dat; Ctrl-C in the dialog ends', async () => {
       await page.click('#ask-display');
       await waitForText('Graphics adapter = ', 'asked again');
-      await waitForStored(null, 'video.dat after the link');
+      await expectStored(null, 'video.dat after the link');
       await page.keyboard.down('Control');
       await page.keyboard.press('c');
       await page.keyboard.up('Control');

@@ -55,18 +55,20 @@ EM_JS(void, PutScreen, (const void* rgba, int width, int height), {
   }
 });
 
-// The page's canvas: black, and the screen in the picture rectangle, by nearest neighbour where
-// the picture is a whole multiple of the screen; else enlarged by whole pixels first and then
-// scaled down linearly, as the window does.
-EM_JS(void, DrawPicture, (const char* canvasSelector, int x, int y, int width, int height,
-                          int prescaleX, int prescaleY, int exact), {
+// The screen in the picture rectangle of the page's canvas (black around it, after `clear`), by
+// nearest neighbour where the picture is a whole multiple of the screen; else enlarged by whole
+// pixels first and then scaled down linearly, as the window does.
+EM_JS(void, DrawPicture, (const char* canvasSelector, int clear, int x, int y, int width,
+                          int height, int prescaleX, int prescaleY, int exact), {
   const canvas = document.querySelector(UTF8ToString(canvasSelector));
   const source = Module.ondrevi2Source;
   if (!canvas || !source) return;
-  canvas.dataset.picture = [x, y, width, height].join(',');
   const context = canvas.getContext('2d', {alpha: false});
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, canvas.width, canvas.height);
+  if (clear) {
+    canvas.dataset.picture = [x, y, width, height].join(',');
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+  }
   if (exact) {
     context.imageSmoothingEnabled = false;
     context.drawImage(source, x, y, width, height);
@@ -85,6 +87,23 @@ EM_JS(void, DrawPicture, (const char* canvasSelector, int x, int y, int width, i
   enlarging.drawImage(source, 0, 0, prescaledWidth, prescaledHeight);
   context.imageSmoothingEnabled = true;
   context.drawImage(prescaled, x, y, width, height);
+});
+
+// Redraws whenever the canvas changes size: the window, the page's layout, full screen, zoom.
+EM_JS(void, WatchCanvasSize, (const char* canvasSelector), {
+  const canvas = document.querySelector(UTF8ToString(canvasSelector));
+  if (!canvas || typeof ResizeObserver === 'undefined') return;
+  Module.ondrevi2Resizes = new ResizeObserver(() => Module._ondrevi2_redraw());
+  try {
+    Module.ondrevi2Resizes.observe(canvas, {box: 'device-pixel-content-box'});
+  } catch (error) {
+    Module.ondrevi2Resizes.observe(canvas);
+  }
+});
+
+EM_JS(void, StopWatchingCanvasSize, (), {
+  if (Module.ondrevi2Resizes) Module.ondrevi2Resizes.disconnect();
+  Module.ondrevi2Resizes = null;
 });
 
 EM_JS(void, ToggleFullScreen, (), {
@@ -118,16 +137,14 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* backend) {
   return static_cast<WebBackend*>(backend)->KeyDown(down) ? EM_TRUE : EM_FALSE;
 }
 
-EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* backend) {
-  static_cast<WebBackend*>(backend)->Redraw();
-  return EM_FALSE;
-}
-
 void Listen(WebBackend* backend) {
   const em_key_callback_func keys = backend != nullptr ? OnKeyDown : nullptr;
-  const em_ui_callback_func resize = backend != nullptr ? OnResize : nullptr;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, backend, EM_TRUE, keys);
-  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, backend, EM_FALSE, resize);
+  if (backend != nullptr) {
+    WatchCanvasSize(kCanvas);
+  } else {
+    StopWatchingCanvasSize();
+  }
 }
 
 }  // namespace
@@ -214,35 +231,45 @@ void WebBackend::Present(const ScreenState& shown) {
   rgba_.resize(static_cast<std::size_t>(shown.width) * shown.height);
   ConvertScreen(shown, kRgbaBytes, rgba_.data());
   PutScreen(rgba_.data(), shown.width, shown.height);
+  if (shown.width != screenWidth_ || shown.height != screenHeight_) layoutDue_ = true;
   screenWidth_ = shown.width;
   screenHeight_ = shown.height;
   presentedGeneration_ = shown.generation;
   presentedAny_ = true;
-  Redraw();
+  Draw();
 }
 
-void WebBackend::Redraw() {
+void WebBackend::CanvasResized() {
+  layoutDue_ = true;
+  Draw();
+}
+
+void WebBackend::Draw() {
   if (!presentedAny_) return;
-  double cssWidth = 0;
-  double cssHeight = 0;
-  if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) !=
-      EMSCRIPTEN_RESULT_SUCCESS) {
-    return;
+  const bool relayout = layoutDue_;
+  if (relayout) {
+    double cssWidth = 0;
+    double cssHeight = 0;
+    if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) !=
+        EMSCRIPTEN_RESULT_SUCCESS) {
+      return;
+    }
+    // The canvas in device pixels, so that the picture is crisp on any display.
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int width = static_cast<int>(std::lround(cssWidth * ratio));
+    const int height = static_cast<int>(std::lround(cssHeight * ratio));
+    if (width <= 0 || height <= 0) return;
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
+    if (canvasWidth != width || canvasHeight != height) {
+      emscripten_set_canvas_element_size(kCanvas, width, height);
+    }
+    layout_ = ComputePresentLayout(screenWidth_, screenHeight_, width, height);
+    layoutDue_ = false;
   }
-  // The canvas in device pixels, so that the picture is crisp on any display.
-  const double ratio = emscripten_get_device_pixel_ratio();
-  const int width = static_cast<int>(std::lround(cssWidth * ratio));
-  const int height = static_cast<int>(std::lround(cssHeight * ratio));
-  if (width <= 0 || height <= 0) return;
-  int canvasWidth = 0;
-  int canvasHeight = 0;
-  emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
-  if (canvasWidth != width || canvasHeight != height) {
-    emscripten_set_canvas_element_size(kCanvas, width, height);
-  }
-  const PresentLayout layout = ComputePresentLayout(screenWidth_, screenHeight_, width, height);
-  DrawPicture(kCanvas, layout.x, layout.y, layout.width, layout.height, layout.prescaleX,
-              layout.prescaleY, layout.exact ? 1 : 0);
+  DrawPicture(kCanvas, relayout ? 1 : 0, layout_.x, layout_.y, layout_.width, layout_.height,
+              layout_.prescaleX, layout_.prescaleY, layout_.exact ? 1 : 0);
 }
 
 bool AwaitStartAgain() {
@@ -254,6 +281,11 @@ bool AwaitStartAgain() {
 // Called by the page: its link "ask for the display again".
 extern "C" EMSCRIPTEN_KEEPALIVE void ondrevi2_ask_display_again() {
   if (platform::current != nullptr) platform::current->AskDisplayAgain();
+}
+
+// Called by the observer of the canvas size (WatchCanvasSize).
+extern "C" EMSCRIPTEN_KEEPALIVE void ondrevi2_redraw() {
+  if (platform::current != nullptr) platform::current->CanvasResized();
 }
 
 // The screen as text (UTF-8, one line per row), for assistive tools and the page's tests.

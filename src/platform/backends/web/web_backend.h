@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/backends/common/pacing_clock.h"
+#include "platform/backends/common/present_layout.h"
 #include "platform/backends/web/page_keys.h"
 #include "platform/backends/web/refresh_meter.h"
 #include "platform/backends/web/type_ahead.h"
@@ -46,17 +47,21 @@ class WebBackend final : public Backend {
   void AskDisplayAgain();
   // Returns whether the page takes the event.
   bool KeyDown(const PageKeyDown& event);
-  void Redraw();
+  void CanvasResized();
 
  private:
   void RequireRunning() const;
   void WaitForPresentDue();
   void Present(const ScreenState& shown);
+  // Shows the last picture, laying the canvas out afresh first where that is due.
+  void Draw();
 
   TypeAhead keys_;
   PacingClock pacing_;
   RefreshMeter refresh_;
   std::vector<std::uint32_t> rgba_;
+  PresentLayout layout_;
+  bool layoutDue_ = true;
   bool presentedAny_ = false;
   std::uint64_t presentedGeneration_ = 0;
   int screenWidth_ = 0;

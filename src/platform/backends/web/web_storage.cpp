@@ -18,26 +18,15 @@ EM_ASYNC_JS(void, MountAndLoad, (const char* folder), {
   }));
 });
 
-// One save at a time: a save asked for while one runs follows it.
-EM_JS(void, StartSave, (), {
-  if (!Module.ondrevi2Saves) Module.ondrevi2Saves = {running: false, again: false};
-  const saves = Module.ondrevi2Saves;
-  if (saves.running) {
-    saves.again = true;
-    return;
-  }
-  const save = () => {
-    saves.running = true;
-    FS.syncfs(false, error => {
-      if (error) console.warn('Ondrevi2: the browser did not keep video.dat:', error);
-      saves.running = false;
-      if (saves.again) {
-        saves.again = false;
-        save();
-      }
-    });
-  };
-  save();
+// Saves one after the other, each awaited: the program goes on once the browser holds the file,
+// so a reload or a closed tab right after cannot lose it.
+EM_ASYNC_JS(void, Save, (), {
+  const previous = Module.ondrevi2LastSave || Promise.resolve();
+  Module.ondrevi2LastSave = previous.then(() => new Promise(resolve => FS.syncfs(false, error => {
+    if (error) console.warn('Ondrevi2: the browser did not keep video.dat:', error);
+    resolve();
+  })));
+  await Module.ondrevi2LastSave;
 });
 // clang-format on
 
@@ -48,7 +37,7 @@ void MountStorage() {
 }
 
 void SaveStorage() {
-  StartSave();
+  Save();
 }
 
 void ClearStorage() {

@@ -10,7 +10,7 @@ inline constexpr char kStorageFolder[] = "/ondrevi2";
 // Where the browser keeps nothing (storage refused), the folder still works for this visit.
 void MountStorage();
 
-// Starts saving the folder to the browser; saves asked for while one runs follow it.
+// Saves the folder to the browser and waits (ASYNCIFY) until the browser holds it.
 void SaveStorage();
 
 // Removes every file of the folder, here and in the browser.
