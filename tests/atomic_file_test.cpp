@@ -182,7 +182,7 @@ TEST_F(AtomicFileTest, ALinkTheUserNamesIsFollowedAndThePermissionsKept) {
 // removes it, but not a temporary whose writer is still at work (it holds its lock), nor
 // anything that is not a temporary of this target.
 TEST_F(AtomicFileTest, TemporariesOfKilledWritersAreRemovedByTheNextWrite) {
-  const std::vector<std::string> kept = {".out.txt.Live01", ".out.txt.bak", ".out.txt.AbC12",
+  const std::vector<std::string> kept = {".out.txt.Live01",  ".out.txt.bak",    ".out.txt.AbC12",
                                          ".out.txt.AbC1234", ".out.txt.AbC-12", ".other.AbC123"};
   for (const std::string& name : kept) Put(name, "keep");
   Put(".out.txt.AbC123", "stale");

@@ -160,8 +160,8 @@ TEST_F(HeadlessCli, FailedOutputsKeepTheEarlierFiles) {
 
 TEST_F(HeadlessCli, OutputsToAFullDeviceSayWhyOnce) {
   const Outcome outcome =
-      Run({"--workdir", "work", "--keys", "{enter}{enter}", "--frames", "3", "--trace",
-           "/dev/full", "--screenshot", "/dev/full", "--text", "/dev/full"});
+      Run({"--workdir", "work", "--keys", "{enter}{enter}", "--frames", "3", "--trace", "/dev/full",
+           "--screenshot", "/dev/full", "--text", "/dev/full"});
   EXPECT_EQ(outcome.status, 1);
   std::string expected = "frame limit\n";
   for (int i = 0; i < 3; ++i) {

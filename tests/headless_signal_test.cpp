@@ -83,7 +83,8 @@ class HeadlessSignal : public ::testing::TestWithParam<int> {
   int RunAndSignal(const fs::path& err, const std::vector<std::string>& arguments,
                    std::chrono::milliseconds delay) {
     std::vector<char*> argv = {const_cast<char*>(ONDREVI2_HEADLESS_EXE)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
@@ -172,7 +173,7 @@ TEST_P(HeadlessSignal, EndsAWaitOnABlockedOutput) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int reader = c.reader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     // Without a frame limit "E" ends the run at once; with one the trace fills the FIFO.
-    std::vector<std::string> arguments = {"--workdir", (work / "dat").string(),
+    std::vector<std::string> arguments = {"--workdir",    (work / "dat").string(),
                                           "--screenshot", (work / "screen.png").string(),
                                           c.option,       fifo.string()};
     if (c.reader) {

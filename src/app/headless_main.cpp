@@ -167,11 +167,7 @@ class TraceFile {
     out_.Write(std::string_view(row, static_cast<std::size_t>(length)));
   }
 
-  void Close() {
-    if (const int error = out_.Commit(); error != 0) {
-      throw platform::OutputError(platform::WriteFailureMessage(name_, error));
-    }
-  }
+  void Close() { platform::CommitOutput(out_, name_); }
 
  private:
   std::filesystem::path name_;
@@ -181,9 +177,7 @@ class TraceFile {
 void WriteText(const std::filesystem::path& file, const std::string& text) {
   platform::AtomicFile out(file, platform::ExistingName::Follow);
   out.Write(text);
-  if (const int error = out.Commit(); error != 0) {
-    throw platform::OutputError(platform::WriteFailureMessage(file, error));
-  }
+  platform::CommitOutput(out, file);
 }
 
 void Report(std::string_view message) {

@@ -164,8 +164,7 @@ int AtomicFile::Commit() {
     if (error_ == 0 && !temporary_.empty() && ::fsync(fd_) != 0) Fail(errno);
   }
   Close();
-  if (error_ == 0 && !temporary_.empty() &&
-      std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (error_ == 0 && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     Fail(errno);
   }
   if (error_ == 0) temporary_.clear();

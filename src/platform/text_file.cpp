@@ -1,6 +1,7 @@
 // The one text file. Writing goes through AtomicFile, so the file takes the target's place only
-// when it is closed: a crash or a failed write leaves the old file as it was. Reading is character by character with one character of look-ahead, so a
-// field of any length is read in one linear pass.
+// when it is closed: a crash or a failed write leaves the old file as it was. Reading is character
+// by character with one character of look-ahead, so a field of any length is read in one linear
+// pass.
 #include "platform/text_file.h"
 
 #include <fcntl.h>

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/atomic_file.h"
 #include "platform/palette.h"
 
 namespace platform {
@@ -75,6 +74,10 @@ void WriteScreenPng(const ScreenState& screenState, const std::filesystem::path&
   if (out.error() == 0 && !encoded) {
     throw OutputError("cannot write " + file.string() + ": PNG encoding failed");
   }
+  CommitOutput(out, file);
+}
+
+void CommitOutput(AtomicFile& out, const std::filesystem::path& file) {
   if (const int error = out.Commit(); error != 0) {
     throw OutputError(WriteFailureMessage(file, error));
   }

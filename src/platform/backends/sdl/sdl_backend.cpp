@@ -1,5 +1,5 @@
 // Pacing (see PacingClock): a changed screen is presented when it is due; until then window
-// events are handled (keys go to the type-ahead buffer, a close ends the program). Every changed screen is
+// events are handled (keys queue up, a close ends the program). Every changed screen is
 // presented, none skipped, so at full speed the step loop runs at the display's refresh rate,
 // timed here because vsync is not honoured everywhere. With nothing to show and no key
 // waiting, PollKey blocks on window events for up to one interval, so a program polling in a
