@@ -110,11 +110,12 @@ class HeadlessSignal : public ::testing::TestWithParam<int> {
 
   // Runs in a fresh subfolder with every output, and signals after `delay`.
   int RunAndSignal(const fs::path& work, const std::string& keys, std::chrono::milliseconds delay) {
-    return RunAndSignal(work / "err.txt",
-                        {"--workdir", (work / "dat").string(), "--keys", keys, "--frames",
-                         "2000000000", "--text", (work / "screen.txt").string(), "--screenshot",
-                         (work / "screen.png").string(), "--trace", (work / "trace.csv").string()},
-                        delay);
+    std::vector<std::string> arguments = {
+        "--workdir", (work / "dat").string(),        "--frames",     "2000000000",
+        "--text",    (work / "screen.txt").string(), "--screenshot", (work / "screen.png").string(),
+        "--trace",   (work / "trace.csv").string()};
+    if (!keys.empty()) arguments.insert(arguments.end(), {"--keys", keys});
+    return RunAndSignal(work / "err.txt", arguments, delay);
   }
 
   fs::path folder_;
