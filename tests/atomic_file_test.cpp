@@ -3,19 +3,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -24,30 +23,14 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "atomic_file_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
+  void SetUp() override { folder_ = testing_support::MakeScratchFolder("atomic_file_"); }
   void TearDown() override { fs::remove_all(folder_); }
 
   void Put(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
-
-  std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  std::vector<std::string> Entries() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::string Read(const fs::path& file) { return testing_support::FileBytes(file); }
+  std::vector<std::string> Entries() { return testing_support::FolderEntries(folder_); }
 
   fs::path folder_;
 };
@@ -111,15 +94,7 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheEarlierFileAndItsReason) {
   Put("out.txt", "earlier");
   AtomicFile out(folder_ / "out.txt", ExistingName::Follow);
   // The file may not grow past 100 bytes for a moment: a long write fails part way.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  out.Write(std::string(20000, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  testing_support::WithFileSizeLimit(100, [&out] { out.Write(std::string(20000, 'x')); });
   EXPECT_EQ(out.error(), EFBIG);
   out.Write("more");  // bytes after a failure would leave a hole: ignored
   EXPECT_EQ(out.Commit(), EFBIG);

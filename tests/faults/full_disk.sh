@@ -82,27 +82,22 @@ outputs_fail() {
   [ $failures -eq $before ] && passed=$((passed + 1)) && echo "ok: $what: $reason"
 }
 
-# Full: whatever the files need beyond what is there is refused.
-for disk in full-first full-outputs; do
-  mount_tmpfs $disk 256k || fail "cannot mount $disk"
-done
-prepare_disk full-first none
-prepare_disk full-outputs stored
-for disk in full-first full-outputs; do
-  dd if=/dev/zero of="$work/$disk/filler" bs=4k 2>/dev/null
+# Two disks of each kind, one for a first run and one for the outputs: full (whatever the files
+# need beyond what is there is refused) and read-only (made so once the files are in place).
+for kind in full ro; do
+  for use in first outputs; do
+    disk=$kind-$use
+    mount_tmpfs $disk 256k || fail "cannot mount $disk"
+    prepare_disk $disk "$([ $use = outputs ] && echo stored)"
+    if [ $kind = full ]; then
+      dd if=/dev/zero of="$work/$disk/filler" bs=4k 2>/dev/null
+    else
+      mount -o remount,ro "$work/$disk" || fail "cannot make $disk read-only"
+    fi
+  done
 done
 first_run full-first 61 "Disk full"
 outputs_fail full-outputs "No space left on device" "frame limit" "${outputs[@]}"
-
-# Read-only: made so once the files are in place.
-for disk in ro-first ro-outputs; do
-  mount_tmpfs $disk 256k || fail "cannot mount $disk"
-done
-prepare_disk ro-first none
-prepare_disk ro-outputs stored
-for disk in ro-first ro-outputs; do
-  mount -o remount,ro "$work/$disk" || fail "cannot make $disk read-only"
-done
 first_run ro-first 70 "Permission denied"
 outputs_fail ro-outputs "Read-only file system" "" trace.csv
 outputs_fail ro-outputs "Read-only file system" "frame limit" shot.png screen.txt

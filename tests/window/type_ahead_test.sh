@@ -7,15 +7,7 @@
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
-if [ "${1:-}" != --inside ]; then
-  require_tools xvfb-run xdotool
-  make_work_folder
-  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$(realpath "$1")" \
-    "$(realpath "$2")" "$work"
-  status=$?
-  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
-  exit $status
-fi
+[ "${1:-}" = --inside ] || rerun_under_xvfb "$0" "$1" "$2"
 
 probe=$2
 program=$3
