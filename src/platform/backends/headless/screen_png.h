@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/atomic_file.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -11,6 +12,10 @@ namespace platform {
 struct OutputError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Puts the output `file`, written to `out`, in place. Raises OutputError naming the file and the
+// system's reason when that or an earlier write of it failed.
+void CommitOutput(AtomicFile& out, const std::filesystem::path& file);
 
 // Writes `screenState` to `file` as an 8-bit RGB PNG in the mode's own pixel size, each pixel in
 // its palette colour. Raises OutputError (naming the file and the cause) when it cannot be written.
