@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/backends/web/refresh_meter.h"
-#include "platform/backends/web/type_ahead.h"
 
 namespace platform {
 namespace {
@@ -105,23 +104,6 @@ TEST(PageKeysTest, KeydownEventsBecomeKeysOrStayTheBrowsers) {
     EXPECT_EQ(outcome.taken, c.goes != Goes::Browser) << c.name;
     EXPECT_EQ(outcome.toggleFullScreen, c.goes == Goes::FullScreen) << c.name;
   }
-}
-
-TEST(TypeAheadTest, HoldsFifteenKeysAndDropsTheRest) {
-  TypeAhead keys;
-  EXPECT_TRUE(keys.Empty());
-  EXPECT_EQ(keys.Pop(), "");
-  for (int i = 0; i < 20; ++i) keys.Push(std::string(1, static_cast<char>('a' + i)));
-  std::string kept;
-  while (!keys.Empty()) kept += keys.Pop();
-  EXPECT_EQ(kept, "abcdefghijklmno");
-  keys.Push("x");
-  keys.Push(Extended(72));
-  EXPECT_EQ(keys.Pop(), "x");
-  EXPECT_EQ(keys.Pop(), Extended(72));
-  keys.Push("y");
-  keys.Clear();
-  EXPECT_TRUE(keys.Empty());
 }
 
 TEST(RefreshMeterTest, TheShortestGapBetweenAnimationFramesIsTheInterval) {

@@ -14,9 +14,9 @@
 #include "platform/backend.h"
 #include "platform/backends/common/pacing_clock.h"
 #include "platform/backends/common/present_layout.h"
+#include "platform/backends/common/type_ahead.h"
 #include "platform/backends/web/page_keys.h"
 #include "platform/backends/web/refresh_meter.h"
-#include "platform/backends/web/type_ahead.h"
 
 namespace platform {
 
@@ -56,7 +56,7 @@ class WebBackend final : public Backend {
   // Shows the last picture, laying the canvas out afresh first where that is due.
   void Draw();
 
-  TypeAhead keys_;
+  TypeAheadBuffer keys_;
   PacingClock pacing_;
   RefreshMeter refresh_;
   std::vector<std::uint32_t> rgba_;
