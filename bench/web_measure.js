@@ -6,26 +6,14 @@
 //   node bench/web_measure.js SITE_DIR [SECONDS]       (bench/web_measure.sh runs it)
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const puppeteer = require(path.join(__dirname, '../web/tests/node_modules/puppeteer-core'));
+const {serve, chromiumOptions} = require('../web/tests/static_server');
 
-const siteDir = path.resolve(process.argv[2] || 'build-web/site');
+const siteDir = process.argv[2] || 'build-web/site';
 const seconds = Number(process.argv[3] || 20);
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 const ticksPerSecond = 100;  // USER_HZ on Linux
-
-function serve(folder) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
-    const file = path.join(folder, path.normalize(name));
-    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) return response.writeHead(404).end();
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // User and system ticks of `pid`, and its children by their parent pid.
 function processTable() {
@@ -81,11 +69,7 @@ const median = values => [...values].sort((a, b) => a - b)[Math.floor((values.le
 async function main() {
   const server = await serve(siteDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run'];
-  if (process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                          headless: true, args});
+  const browser = await puppeteer.launch(chromiumOptions());
   const root = browser.process().pid;
   try {
     const page = await browser.newPage();

@@ -8,11 +8,11 @@
 // OUT_DIR: where the page's pictures of each step are left. Exits 1 at the first failed check.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
+const {serve, chromiumOptions} = require('./static_server');
 
 const [siteDir, nativeHeadless, outDir] = process.argv.slice(2);
 if (!siteDir || !nativeHeadless || !outDir) {
@@ -23,22 +23,6 @@ fs.mkdirSync(outDir, {recursive: true});
 
 const kVideoDat = ' 3             2.7 \r\n';  // VGA, the calibration's start value: Enter, Enter
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-
-// The site as a static web host would serve it.
-function serve(folder) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
-    const file = path.join(folder, path.normalize(name));
-    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 let step = 0;
 async function check(name, body) {
@@ -56,13 +40,9 @@ function expect(condition, message) {
 }
 
 async function main() {
-  const server = await serve(path.resolve(siteDir));
+  const server = await serve(siteDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                          headless: true, args});
+  const browser = await puppeteer.launch(chromiumOptions());
   const problems = [];
   try {
     const page = await browser.newPage();
