@@ -13,9 +13,11 @@
 #include "platform/adapters.h"
 #include "platform/atomic_file.h"
 #include "platform/backends/common/end_signals.h"
+#include "platform/backends/common/file_mode_mask.h"
 #include "platform/backends/common/screen_text.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/key_script.h"
+#include "platform/backends/headless/output_file.h"
 #include "platform/backends/headless/screen_png.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
@@ -25,6 +27,13 @@
 namespace {
 
 constexpr std::string_view kProgram = "ondrevi2-headless";
+
+// The WebAssembly build has no PNG writer; it still runs everything else the same.
+#ifdef ONDREVI2_NO_SCREENSHOTS
+constexpr bool kScreenshots = false;
+#else
+constexpr bool kScreenshots = true;
+#endif
 
 constexpr std::string_view kUsage =
     R"(Usage: ondrevi2-headless [OPTION]...
@@ -125,6 +134,8 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "--frames") {
       options.frames = ParseFrames(*value);
     } else if (name == "--screenshot") {
+      if (!kScreenshots)
+        throw UsageError("--screenshot: screenshots are not available in this build");
       options.screenshot = *value;
     } else if (name == "--text") {
       options.text = *value;
@@ -217,6 +228,7 @@ int main(int argc, char** argv) {
   // From here on SIGINT and SIGTERM end the run at its next poll as "E" would, so the outputs
   // are written and no file is left half done.
   platform::CatchEndSignals();
+  platform::AdoptHostFileModeMask();
   std::optional<TraceFile> trace;
   if (options.trace) {
     try {
@@ -254,8 +266,10 @@ int main(int argc, char** argv) {
     }
   };
   if (trace) output([&] { trace->Close(); });
+#ifndef ONDREVI2_NO_SCREENSHOTS
   if (options.screenshot)
     output([&] { platform::WriteScreenPng(platform::screen, *options.screenshot); });
+#endif
   if (options.text)
     output([&] { WriteText(*options.text, platform::ScreenText(platform::screen)); });
   return status;

@@ -77,10 +77,4 @@ void WriteScreenPng(const ScreenState& screenState, const std::filesystem::path&
   CommitOutput(out, file);
 }
 
-void CommitOutput(AtomicFile& out, const std::filesystem::path& file) {
-  if (const int error = out.Commit(); error != 0) {
-    throw OutputError(WriteFailureMessage(file, error));
-  }
-}
-
 }  // namespace platform
