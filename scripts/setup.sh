@@ -18,22 +18,27 @@ ondrevi2_run_packages=(
 )
 
 # What the tests, the benchmarks and the fuzzers need besides: GoogleTest and Google Benchmark,
-# clang for the fuzzers, an X server, a window manager and X tools for the window tests, and
-# the Debian, desktop and AppStream tools for the package tests.
+# clang for the fuzzers, an X server, a window manager and X tools for the window tests, strace
+# for the fault tests, and the Debian, desktop and AppStream tools for the package tests.
 ondrevi2_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
   dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin librsvg2-bin man-db
-  git time
+  git time strace
 )
 
-# Installs whichever of the packages named is missing, through sudo when not root. apt-get's
-# own output is kept in a log, shown only when it fails.
+# Both: what scripts/test (and scripts/web --test) install.
+ondrevi2_packages=("${ondrevi2_run_packages[@]}" "${ondrevi2_test_packages[@]}")
+
+# Installs whichever of the packages named (default: ondrevi2_packages) is missing, through sudo
+# when not root. apt-get's own output is kept in a log, shown only when it fails.
 ondrevi2_install_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${ondrevi2_packages[@]}")
   local missing=()
   local package
-  for package in "$@"; do
+  for package in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi

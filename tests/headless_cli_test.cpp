@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,10 +50,11 @@ class HeadlessCli : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // Runs the program (a hang ends as status 124) from the test folder with `arguments`.
-  Outcome Run(const std::vector<std::string>& arguments) {
-    std::string command =
-        "cd " + Quote(folder_.string()) + " && timeout 120 " + Quote(ONDREVI2_HEADLESS_EXE);
+  // Runs the program (a hang ends as status 124) from the test folder with `arguments`, after
+  // the shell commands `setUp` (each ending in "&&").
+  Outcome Run(const std::vector<std::string>& arguments, const std::string& setUp = "") {
+    std::string command = "cd " + Quote(folder_.string()) + " && " + setUp + " timeout 120 " +
+                          Quote(ONDREVI2_HEADLESS_EXE);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     command += " >out.txt 2>err.txt </dev/null";
     const int raw = std::system(command.c_str());
@@ -90,6 +92,7 @@ TEST_F(HeadlessCli, UsageErrorsExitWith2AndNameTheProblemBeforeAnythingRuns) {
       {{"--adapter=VGA"}, "\"VGA\""},
       {{"--workdir", "no-such-folder"}, "\"no-such-folder\" is not a folder"},
       {{"--screenshot", ""}, "--screenshot needs a non-empty value"},
+      {{"--keys", ""}, "--keys needs a non-empty value"},
       {{"--help=yes"}, "--help takes no value"},
       {{"--version=1"}, "--version takes no value"},
       {{"-v"}, "unknown option -v"},
@@ -142,6 +145,43 @@ TEST_F(HeadlessCli, TraceThatCannotBeWrittenExits1NamingTheFile) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("missing/trace.csv"), std::string::npos) << outcome.err;
   EXPECT_TRUE(fs::is_empty(folder_ / "work"));
+}
+
+// Under a file-size limit every output fails part way; each name keeps the earlier complete file,
+// the message names the file with the system's reason once, and no temporary is left.
+TEST_F(HeadlessCli, FailedOutputsKeepTheEarlierFiles) {
+  const std::vector<std::string> outputs = {"trace.csv", "shot.png", "screen.txt"};
+  for (const std::string& name : outputs) std::ofstream(folder_ / name) << "earlier " << name;
+  const Outcome outcome =
+      Run({"--workdir", "work", "--keys", "{enter}{enter}", "--frames", "50", "--trace",
+           "trace.csv", "--screenshot", "shot.png", "--text", "screen.txt"},
+          "ulimit -f 1 && trap '' XFSZ &&");
+  EXPECT_EQ(outcome.status, 1);
+  std::string expected = "frame limit\n";
+  for (const std::string& name : outputs) {
+    expected += "ondrevi2-headless: cannot write " + name + ": File too large\n";
+    EXPECT_EQ(ReadFile(folder_ / name), "earlier " + name);
+  }
+  EXPECT_EQ(outcome.err, expected);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"err.txt", "out.txt", "screen.txt", "shot.png",
+                                            "trace.csv", "work"}));
+}
+
+TEST_F(HeadlessCli, OutputsToAFullDeviceSayWhyOnce) {
+  const Outcome outcome =
+      Run({"--workdir", "work", "--keys", "{enter}{enter}", "--frames", "3", "--trace", "/dev/full",
+           "--screenshot", "/dev/full", "--text", "/dev/full"});
+  EXPECT_EQ(outcome.status, 1);
+  std::string expected = "frame limit\n";
+  for (int i = 0; i < 3; ++i) {
+    expected += "ondrevi2-headless: cannot write /dev/full: No space left on device\n";
+  }
+  EXPECT_EQ(outcome.err, expected);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 //                                   key as hex bytes, one line a key; "end" when closed
 //   window_probe drop MODE          the same, but first idles 1.5 s and drops the keys typed
 //                                   meanwhile, then prints "dropped"
+//   window_probe typeahead MODE     the same, but first idles 1.5 s, prints "idled", then shows
+//                                   the keys typed meanwhile (those the type-ahead buffer held)
 //   window_probe animate MODE FRAMES  shows the pattern, prints "ready", and at the first key
 //                                   shows FRAMES frames that each change a few small parts of
 //                                   it, then prints "animated" and the keys as `keys` does
@@ -262,7 +264,7 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void ShowKeys(bool dropFirst, int animatedFrames) {
+void ShowKeys(const std::string& command, int animatedFrames) {
   platform::KeyWaitScope waiting;
   platform::PollKey();
   std::printf("ready\n");
@@ -279,10 +281,10 @@ void ShowKeys(bool dropFirst, int animatedFrames) {
     std::printf("animated\n");
     std::fflush(stdout);
   }
-  if (dropFirst) {
+  if (command == "drop" || command == "typeahead") {
     platform::CurrentBackend().Idle(72000 * 3 / 2);
-    platform::DropTypedAheadKeys();
-    std::printf("dropped\n");
+    if (command == "drop") platform::DropTypedAheadKeys();
+    std::printf(command == "drop" ? "dropped\n" : "idled\n");
     std::fflush(stdout);
   }
   for (;;) {
@@ -356,12 +358,12 @@ int main(int argc, char** argv) {
     return Check(std::atoi(argv[2]), argv[3], argc == 5 ? std::atoi(argv[4]) : 0);
   }
   if (command == "run" && argc == 3) return RunProgram(std::atof(argv[2]));
-  const bool showsKeys = command == "keys" || command == "drop";
+  const bool showsKeys = command == "keys" || command == "drop" || command == "typeahead";
   const bool animates = command == "animate";
   if (!((showsKeys && argc == 3) || (animates && argc == 4) ||
         (command == "spin" && argc >= 3 && argc <= 5) || (command == "wait" && argc == 3))) {
-    std::cerr << "usage: window_probe keys MODE | drop MODE | animate MODE FRAMES | check MODE "
-                 "SHOT.ppm [FRAMES] | spin SECONDS "
+    std::cerr << "usage: window_probe keys MODE | drop MODE | typeahead MODE | animate MODE "
+                 "FRAMES | check MODE SHOT.ppm [FRAMES] | spin SECONDS "
                  "[IDLE [MODE]] | "
                  "wait SECONDS | run SECONDS\n";
     return 2;
@@ -374,7 +376,7 @@ int main(int argc, char** argv) {
   platform::SetScreenMode(mode);
   DrawPattern();
   try {
-    if (showsKeys || animates) ShowKeys(command == "drop", animates ? std::atoi(argv[3]) : 0);
+    if (showsKeys || animates) ShowKeys(command, animates ? std::atoi(argv[3]) : 0);
     if (command == "spin") Spin(std::atof(argv[2]), argc >= 4 ? std::atoll(argv[3]) : 0);
     if (command == "wait") Wait(std::atof(argv[2]));
   } catch (const platform::EndProgramSignal&) {

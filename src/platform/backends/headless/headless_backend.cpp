@@ -14,6 +14,11 @@ std::string HeadlessBackend::PollKey(const ScreenState&, bool waiting) {
   if (EndSignalCaught()) throw EndProgramSignal{};
   for (;;) {
     if (idlePollsLeft_ > 0) {
+      // Inside a wait the idle polls are used up at once: each would only be polled again.
+      if (waiting) {
+        idlePollsLeft_ = 0;
+        continue;
+      }
       --idlePollsLeft_;
       return std::string();
     }

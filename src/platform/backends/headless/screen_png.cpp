@@ -1,13 +1,12 @@
 // libpng reports errors by longjmp, so everything it touches lives in plain C storage set up
-// before the setjmp; C++ objects stay in the caller.
+// before the setjmp; C++ objects stay in the caller. Its bytes go through AtomicFile, whose
+// first failure ends the encoding silently: the caller names the system's reason, once.
 #include "platform/backends/headless/screen_png.h"
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/palette.h"
@@ -15,9 +14,25 @@
 namespace platform {
 namespace {
 
+void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<AtomicFile*>(png_get_io_ptr(png));
+  out->Write(std::string_view(reinterpret_cast<const char*>(data), length));
+  if (out->error() != 0) png_error(png, "write failed");
+}
+
+void FlushNothing(png_structp) {}
+
+// Instead of libpng's own report on standard error.
+[[noreturn]] void StopEncoding(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
 // Writes the rows; false when libpng fails.
-bool EncodeRows(std::FILE* out, int width, int height, png_bytep* rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+bool EncodeRows(AtomicFile* out, int width, int height, png_bytep* rows) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopEncoding, IgnoreWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
@@ -28,7 +43,7 @@ bool EncodeRows(std::FILE* out, int width, int height, png_bytep* rows) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, out, WriteBytes, FlushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -54,18 +69,12 @@ void WriteScreenPng(const ScreenState& screenState, const std::filesystem::path&
   std::vector<png_bytep> rows(height);
   for (std::size_t y = 0; y < height; ++y) rows[y] = rgb.data() + y * width * 3;
 
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) {
-    throw OutputError("cannot write " + file.string() + ": " + std::strerror(errno));
+  AtomicFile out(file, ExistingName::Follow);
+  const bool encoded = EncodeRows(&out, screenState.width, screenState.height, rows.data());
+  if (out.error() == 0 && !encoded) {
+    throw OutputError("cannot write " + file.string() + ": PNG encoding failed");
   }
-  const bool encoded = EncodeRows(out, screenState.width, screenState.height, rows.data());
-  const int writeError = std::ferror(out) != 0 ? errno : 0;
-  const bool closed = std::fclose(out) == 0;
-  if (!encoded || writeError != 0 || !closed) {
-    const int cause = writeError != 0 ? writeError : errno;
-    throw OutputError("cannot write " + file.string() + ": " +
-                      (cause != 0 ? std::strerror(cause) : "PNG encoding failed"));
-  }
+  CommitOutput(out, file);
 }
 
 }  // namespace platform

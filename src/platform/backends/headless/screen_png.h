@@ -2,15 +2,11 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 
+#include "platform/backends/headless/output_file.h"
 #include "platform/screen.h"
 
 namespace platform {
-
-struct OutputError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // Writes `screenState` to `file` as an 8-bit RGB PNG in the mode's own pixel size, each pixel in
 // its palette colour. Raises OutputError (naming the file and the cause) when it cannot be written.

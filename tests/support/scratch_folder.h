@@ -1,0 +1,25 @@
+// A scratch folder for a test, and reading back what is in it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A new, empty folder in the tests' temporary folder, its name beginning with `prefix`.
+std::filesystem::path MakeScratchFolder(const std::string& prefix);
+
+// The bytes of `file`; "" when it cannot be read.
+std::string FileBytes(const std::filesystem::path& file);
+
+// The names of the entries of `folder`, sorted.
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
+
+// Runs `body` with files limited to `bytes` (and SIGXFSZ ignored), so that a write past the
+// limit fails part way with EFBIG; the limit is lifted again afterwards.
+void WithFileSizeLimit(std::uint64_t bytes, const std::function<void()>& body);
+
+}  // namespace testing_support
