@@ -17,7 +17,7 @@
 #include "platform/backends/common/screen_text.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/key_script.h"
-#include "platform/backends/headless/screen_png.h"
+#include "platform/backends/common/screen_png.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 #include "program/run.h"

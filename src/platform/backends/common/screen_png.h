@@ -2,18 +2,18 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 
+#include "platform/backends/common/output_error.h"
+#include "platform/backends/common/scaled_picture.h"
 #include "platform/screen.h"
 
 namespace platform {
 
-struct OutputError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 // Writes `screenState` to `file` as an 8-bit RGB PNG in the mode's own pixel size, each pixel in
 // its palette colour. Raises OutputError (naming the file and the cause) when it cannot be written.
 void WriteScreenPng(const ScreenState& screenState, const std::filesystem::path& file);
+
+// Writes `picture` to `file` likewise.
+void WritePicturePng(const Picture& picture, const std::filesystem::path& file);
 
 }  // namespace platform
