@@ -22,22 +22,17 @@ void ResetEverything() {
   program::ResetProgram();
 }
 
-namespace {
-
-std::filesystem::path MakeFolder() {
+std::filesystem::path NewRunFolder(const std::optional<std::string>& videoDat) {
   std::string pattern = (std::filesystem::temp_directory_path() / "ondrevi2-run-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
+  const std::filesystem::path folder = pattern;
+  if (videoDat) std::ofstream(folder / "video.dat", std::ios::binary) << *videoDat;
+  return folder;
 }
-
-}  // namespace
 
 RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOptions& options) {
   RunResult result;
-  result.folder = MakeFolder();
-  if (options.videoDat) {
-    std::ofstream(result.folder / "video.dat", std::ios::binary) << *options.videoDat;
-  }
+  result.folder = NewRunFolder(options.videoDat);
   if (options.prepare) options.prepare(result.folder);
 
   ScriptedBackend backend(keys);

@@ -62,6 +62,9 @@ struct RunResult {
 // The program's state stays as the run left it, for the test to inspect.
 RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOptions& options = {});
 
+// A new folder holding video.dat with `videoDat` (none when nullopt).
+std::filesystem::path NewRunFolder(const std::optional<std::string>& videoDat);
+
 // program::ResetProgram: every subsystem's state reset, nothing run.
 void ResetEverything();
 
