@@ -1,12 +1,9 @@
 // Runs the built ondrevi2-headless as a user would.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/headless_cli.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,57 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& argument) {
-  std::string quoted = "'";
-  for (const char c : argument) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
+using Outcome = testing_support::CliOutcome;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-class HeadlessCli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ondrevi2-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    fs::create_directory(folder_ / "work");
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  // Runs the program (a hang ends as status 124) from the test folder with `arguments`.
-  Outcome Run(const std::vector<std::string>& arguments) {
-    std::string command =
-        "cd " + Quote(folder_.string()) + " && timeout 120 " + Quote(ONDREVI2_HEADLESS_EXE);
-    for (const std::string& argument : arguments) command += " " + Quote(argument);
-    command += " >out.txt 2>err.txt </dev/null";
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    if (raw != -1 && WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
-    outcome.out = ReadFile(folder_ / "out.txt");
-    outcome.err = ReadFile(folder_ / "err.txt");
-    return outcome;
-  }
-
-  fs::path folder_;
-};
+class HeadlessCli : public testing_support::HeadlessCliTest {};
 
 struct UsageCase {
   std::vector<std::string> arguments;
@@ -90,6 +39,11 @@ TEST_F(HeadlessCli, UsageErrorsExitWith2AndNameTheProblemBeforeAnythingRuns) {
       {{"--adapter=VGA"}, "\"VGA\""},
       {{"--workdir", "no-such-folder"}, "\"no-such-folder\" is not a folder"},
       {{"--screenshot", ""}, "--screenshot needs a non-empty value"},
+      {{"--record", ""}, "--record needs a non-empty value"},
+      {{"--scale", "0", "--record", "r.gif"}, "--scale: \"0\" is not a whole number from 1 to 8"},
+      {{"--scale", "9", "--screenshot", "s.png"}, "--scale: \"9\""},
+      {{"--scale", "2x", "--record", "r.gif"}, "--scale: \"2x\""},
+      {{"--scale", "2", "--text", "t.txt"}, "--scale needs --screenshot or --record"},
       {{"--help=yes"}, "--help takes no value"},
   };
   for (const UsageCase& c : cases) {
@@ -115,8 +69,8 @@ TEST_F(HeadlessCli, HelpPrintsUsageAndExits0) {
     const Outcome outcome = Run(arguments);
     EXPECT_EQ(outcome.status, 0) << arguments.size();
     EXPECT_TRUE(outcome.out.starts_with("Usage: ondrevi2-headless")) << outcome.out;
-    for (const char* option : {"--adapter", "--keys", "--frames", "--screenshot", "--text",
-                               "--trace", "--workdir", "{idle N}"}) {
+    for (const char* option : {"--adapter", "--keys", "--frames", "--screenshot", "--record",
+                               "--scale", "--text", "--trace", "--workdir", "{idle N}"}) {
       EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(outcome.err, "");

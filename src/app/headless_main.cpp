@@ -14,10 +14,12 @@
 
 #include "platform/adapters.h"
 #include "platform/backends/common/end_signals.h"
+#include "platform/backends/common/scaled_picture.h"
+#include "platform/backends/common/screen_png.h"
 #include "platform/backends/common/screen_text.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/key_script.h"
-#include "platform/backends/common/screen_png.h"
+#include "platform/backends/headless/run_recorder.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 #include "program/run.h"
@@ -40,7 +42,14 @@ Runs Ondrevi2 without a window: keys come from a script, the screen can be saved
                       {alt-a}..{alt-z}; {{ and }} for braces; {idle N}: the next N polls
                       find no key
   --frames N          stop once the N-th frame of the animation has been drawn
-  --screenshot FILE   write the screen at the stop as a PNG picture
+  --screenshot FILE   write the screen at the stop as a PNG picture, in the mode's own
+                      pixels (or as --scale says)
+  --record FILE       write every picture the run shows as a looping GIF that plays at the
+                      speed of the window: a frame of the animation lasts 1/60 s plus its
+                      idle, each poll of a wait that finds no key 1/60 s ({idle 60} holds a
+                      picture for a second); a 4:3 picture, 640 x 480 times --scale
+  --scale N           --screenshot and --record as a 4:3 picture of N times 640 x 480
+                      pixels, N from 1 to 8, every pixel one of the screen's
   --text FILE         write the screen at the stop as text (UTF-8, one line per text row)
   --trace FILE        write one CSV row per animation frame
   --workdir DIR       folder of video.dat (default: the current folder)
@@ -63,6 +72,8 @@ struct Options {
   std::vector<platform::KeyScriptEvent> keys;
   std::optional<std::int64_t> frames;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> record;
+  std::optional<int> scale;
   std::optional<std::filesystem::path> text;
   std::optional<std::filesystem::path> trace;
   std::optional<std::filesystem::path> workdir;
@@ -88,6 +99,16 @@ std::int64_t ParseFrames(const std::string& value) {
   return frames;
 }
 
+int ParseScale(const std::string& value) {
+  if (value.size() == 1 && value[0] >= '0' + platform::kMinPictureScale &&
+      value[0] <= '0' + platform::kMaxPictureScale) {
+    return value[0] - '0';
+  }
+  throw UsageError("--scale: \"" + value + "\" is not a whole number from " +
+                   std::to_string(platform::kMinPictureScale) + " to " +
+                   std::to_string(platform::kMaxPictureScale));
+}
+
 Options ParseOptions(int argc, char** argv) {
   Options options;
   std::vector<std::string> seen;
@@ -100,7 +121,8 @@ Options ParseOptions(int argc, char** argv) {
     }
     const bool known = name == "--help" || name == "--adapter" || name == "--keys" ||
                        name == "--frames" || name == "--screenshot" || name == "--text" ||
-                       name == "--trace" || name == "--workdir";
+                       name == "--trace" || name == "--workdir" || name == "--record" ||
+                       name == "--scale";
     if (!known) {
       if (name.starts_with("-")) throw UsageError("unknown option " + name);
       throw UsageError("unexpected argument \"" + name + "\"");
@@ -124,10 +146,14 @@ Options ParseOptions(int argc, char** argv) {
       }
     } else if (name == "--frames") {
       options.frames = ParseFrames(*value);
+    } else if (name == "--scale") {
+      options.scale = ParseScale(*value);
     } else if (value->empty()) {
       throw UsageError("option " + name + " needs a non-empty value");
     } else if (name == "--screenshot") {
       options.screenshot = *value;
+    } else if (name == "--record") {
+      options.record = *value;
     } else if (name == "--text") {
       options.text = *value;
     } else if (name == "--trace") {
@@ -139,6 +165,9 @@ Options ParseOptions(int argc, char** argv) {
       }
       options.workdir = std::filesystem::absolute(*value);
     }
+  }
+  if (options.scale && !options.screenshot && !options.record) {
+    throw UsageError("--scale needs --screenshot or --record");
   }
   return options;
 }
@@ -231,17 +260,17 @@ int main(int argc, char** argv) {
   // From here on SIGINT and SIGTERM end the run at its next poll as "E" would, so the outputs
   // are written and no file is left half done.
   platform::CatchEndSignals();
+  platform::HeadlessBackend backend(std::move(options.keys), options.frames.has_value());
+  std::optional<platform::RunRecorder> recorder;
   std::optional<TraceFile> trace;
-  if (options.trace) {
-    try {
-      trace.emplace(*options.trace);
-    } catch (const platform::OutputError& error) {
-      Report(error.what());
-      return 1;
-    }
+  try {
+    if (options.record) recorder.emplace(backend, *options.record, options.scale.value_or(1));
+    if (options.trace) trace.emplace(*options.trace);
+  } catch (const platform::OutputError& error) {
+    Report(error.what());
+    return 1;
   }
 
-  platform::HeadlessBackend backend(std::move(options.keys), options.frames.has_value());
   program::RunOptions run;
   run.adapter = platform::Offers(options.adapter);
   run.workFolder = options.workdir;
@@ -251,7 +280,8 @@ int main(int argc, char** argv) {
       trace->Row(frame, idleIterations);
     };
   }
-  const program::RunOutcome outcome = program::Run(backend, run);
+  const program::RunOutcome outcome =
+      program::Run(recorder ? static_cast<platform::Backend&>(*recorder) : backend, run);
   if (outcome.closeError) {
     Report("closing the text file failed: " +
            std::string(platform::ErrorMessage(*outcome.closeError)));
@@ -268,8 +298,16 @@ int main(int argc, char** argv) {
     }
   };
   if (trace) output([&] { trace->Close(); });
-  if (options.screenshot)
+  if (recorder) output([&] { recorder->Finish(platform::screen); });
+  if (options.screenshot && options.scale) {
+    output([&] {
+      platform::Picture picture;
+      platform::ScalePicture(platform::screen, *options.scale, picture);
+      platform::WritePicturePng(picture, *options.screenshot);
+    });
+  } else if (options.screenshot) {
     output([&] { platform::WriteScreenPng(platform::screen, *options.screenshot); });
+  }
   if (options.text)
     output([&] { WriteText(*options.text, platform::ScreenText(platform::screen)); });
   return status;
