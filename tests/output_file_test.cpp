@@ -78,13 +78,13 @@ TEST_F(OutputFileTest, CommitIfNewNeverReplaces) {
   std::ofstream(taken) << "older";
   OutputFile file(taken);
   Write(file, "new");
-  EXPECT_FALSE(file.CommitIfNew());
+  EXPECT_FALSE(file.CommitIfNew(taken));
   EXPECT_EQ(Read(taken), "older");
   EXPECT_EQ(Entries(), 2) << "the written file waits for another name";
 
   OutputFile fresh(folder_ / "capture-2.png");
   Write(fresh, "new");
-  EXPECT_TRUE(fresh.CommitIfNew());
+  EXPECT_TRUE(fresh.CommitIfNew(folder_ / "capture-2.png"));
   EXPECT_EQ(Read(folder_ / "capture-2.png"), "new");
 }
 

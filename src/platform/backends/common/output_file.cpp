@@ -58,20 +58,19 @@ void OutputFile::Commit() {
   committed_ = true;
 }
 
-bool OutputFile::CommitIfNew() {
+bool OutputFile::CommitIfNew(const std::filesystem::path& name) {
   if (descriptor_ >= 0) close(std::exchange(descriptor_, -1));
-  if (renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, destination_.c_str(), RENAME_NOREPLACE) ==
-      0) {
+  if (renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
     committed_ = true;
     return true;
   }
   if (errno == EEXIST) return false;
   // A file system without the no-replace rename: a hard link fails just as surely on a name
   // that is taken.
-  if (errno != EINVAL && errno != ENOSYS) Fail(destination_, errno);
-  if (link(temporary_.c_str(), destination_.c_str()) != 0) {
+  if (errno != EINVAL && errno != ENOSYS) Fail(name, errno);
+  if (link(temporary_.c_str(), name.c_str()) != 0) {
     if (errno == EEXIST) return false;
-    Fail(destination_, errno);
+    Fail(name, errno);
   }
   unlink(temporary_.c_str());
   committed_ = true;

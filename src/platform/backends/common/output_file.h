@@ -24,9 +24,9 @@ class OutputFile {
 
   // Moves the written file onto the destination, replacing a file there. Raises OutputError.
   void Commit();
-  // Moves it onto the destination only when nothing is there yet; false (the file kept) when
-  // something is. Raises OutputError on any other failure.
-  bool CommitIfNew();
+  // Moves it onto `name` (in the destination's folder) only when nothing is there yet; false
+  // (the file kept) when something is. Raises OutputError on any other failure.
+  bool CommitIfNew(const std::filesystem::path& name);
 
  private:
   std::filesystem::path destination_;

@@ -3,6 +3,7 @@
 #include "platform/backends/common/screen_png.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -39,9 +40,18 @@ bool EncodeRows(std::FILE* out, int width, int height, png_bytep* rows) {
   return true;
 }
 
-// Writes width x height pixels, each the colour `rgb` gives palette number `pixels[i]`.
-void WritePng(int width, int height, const std::uint8_t* pixels, auto rgb,
-              const std::filesystem::path& file) {
+std::FILE* OpenForWriting(const std::filesystem::path& file) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) {
+    throw OutputError("cannot write " + file.string() + ": " + std::strerror(errno));
+  }
+  return out;
+}
+
+// Writes width x height pixels, each the colour `rgb` gives palette number `pixels[i]`, to
+// `out`, which it closes; `name` names it in messages.
+void WritePng(int width, int height, const std::uint8_t* pixels, auto rgb, std::FILE* out,
+              const std::string& name) {
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<png_byte> bytes(count * 3);
   for (std::size_t i = 0; i < count; ++i) {
@@ -55,18 +65,18 @@ void WritePng(int width, int height, const std::uint8_t* pixels, auto rgb,
     rows[y] = bytes.data() + y * static_cast<std::size_t>(width) * 3;
   }
 
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) {
-    throw OutputError("cannot write " + file.string() + ": " + std::strerror(errno));
-  }
   const bool encoded = EncodeRows(out, width, height, rows.data());
   const int writeError = std::ferror(out) != 0 ? errno : 0;
   const bool closed = std::fclose(out) == 0;
   if (!encoded || writeError != 0 || !closed) {
     const int cause = writeError != 0 ? writeError : errno;
-    throw OutputError("cannot write " + file.string() + ": " +
+    throw OutputError("cannot write " + name + ": " +
                       (cause != 0 ? std::strerror(cause) : "PNG encoding failed"));
   }
+}
+
+std::uint32_t StandardRgb(std::uint8_t number) {
+  return PaletteRgb(16, number);
 }
 
 }  // namespace
@@ -74,13 +84,23 @@ void WritePng(int width, int height, const std::uint8_t* pixels, auto rgb,
 void WriteScreenPng(const ScreenState& screenState, const std::filesystem::path& file) {
   WritePng(
       screenState.width, screenState.height, screenState.pixels.data(),
-      [&screenState](std::uint8_t number) { return PaletteRgb(screenState, number); }, file);
+      [&screenState](std::uint8_t number) { return PaletteRgb(screenState, number); },
+      OpenForWriting(file), file.string());
 }
 
 void WritePicturePng(const Picture& picture, const std::filesystem::path& file) {
-  WritePng(
-      picture.width, picture.height, picture.pixels.data(),
-      [](std::uint8_t number) { return PaletteRgb(16, number); }, file);
+  WritePng(picture.width, picture.height, picture.pixels.data(), StandardRgb, OpenForWriting(file),
+           file.string());
+}
+
+void WritePicturePng(const Picture& picture, int descriptor, const std::string& name) {
+  std::FILE* out = fdopen(descriptor, "wb");
+  if (out == nullptr) {
+    const int cause = errno;
+    close(descriptor);
+    throw OutputError("cannot write " + name + ": " + std::strerror(cause));
+  }
+  WritePng(picture.width, picture.height, picture.pixels.data(), StandardRgb, out, name);
 }
 
 }  // namespace platform

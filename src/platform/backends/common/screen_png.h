@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "platform/backends/common/output_error.h"
 #include "platform/backends/common/scaled_picture.h"
@@ -15,5 +16,7 @@ void WriteScreenPng(const ScreenState& screenState, const std::filesystem::path&
 
 // Writes `picture` to `file` likewise.
 void WritePicturePng(const Picture& picture, const std::filesystem::path& file);
+// ... or to the open file `descriptor`, which it closes, naming it `name` in messages.
+void WritePicturePng(const Picture& picture, int descriptor, const std::string& name);
 
 }  // namespace platform

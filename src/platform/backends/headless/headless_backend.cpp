@@ -12,9 +12,11 @@ HeadlessBackend::HeadlessBackend(std::vector<KeyScriptEvent> events, bool frameL
 
 std::string HeadlessBackend::PollKey(const ScreenState&, bool waiting) {
   if (EndSignalCaught()) throw EndProgramSignal{};
+  idlePollsOfLastPoll_ = 0;
   for (;;) {
     if (idlePollsLeft_ > 0) {
       --idlePollsLeft_;
+      idlePollsOfLastPoll_ = 1;
       return std::string();
     }
     if (next_ == events_.size()) break;

@@ -14,7 +14,7 @@ constexpr RecordingTime kRefreshInterval{1200};
 
 }  // namespace
 
-RunRecorder::RunRecorder(Backend& inner, const std::filesystem::path& file, int scale)
+RunRecorder::RunRecorder(HeadlessBackend& inner, const std::filesystem::path& file, int scale)
     : inner_(inner), scale_(scale) {
   file_.emplace(file);
   recording_ = std::make_unique<GifRecording>(file_->TakeDescriptor(), file.string(), 640 * scale,
@@ -23,9 +23,20 @@ RunRecorder::RunRecorder(Backend& inner, const std::filesystem::path& file, int 
 
 std::string RunRecorder::PollKey(const ScreenState& shown, bool waiting) {
   if (!shownAny_ || shown.generation != shownGeneration_) Show(shown);
-  std::string key = inner_.PollKey(shown, waiting);
-  if (!waiting || key.empty()) now_ += kRefreshInterval;
+  std::string key;
+  try {
+    key = inner_.PollKey(shown, waiting);
+  } catch (const StopRun&) {
+    Pass(waiting);
+    throw;
+  }
+  Pass(waiting);
   return key;
+}
+
+void RunRecorder::Pass(bool waiting) {
+  const std::uint64_t polls = waiting ? inner_.IdlePollsOfLastPoll() : 1;
+  now_ += kRefreshInterval * static_cast<std::int64_t>(polls);
 }
 
 void RunRecorder::Idle(std::int64_t iterations) {

@@ -11,19 +11,20 @@
 #include "platform/backends/common/gif_frame_schedule.h"
 #include "platform/backends/common/gif_recording.h"
 #include "platform/backends/common/output_file.h"
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/screen.h"
 
 namespace platform {
 
 // Passes every call on to `inner`, and records each changed screen a poll shows, as a
 // scale x 640 x 480 picture, at the time the window would show it: a frame of the step loop
-// lasts one refresh interval plus its idle, and inside a wait each poll that finds no key one
-// refresh interval (a poll there that finds one takes no time).
+// lasts one refresh interval plus its idle, and inside a wait each poll that finds no key (each
+// of the script's idle polls) one refresh interval; a key found there takes no time.
 class RunRecorder : public Backend {
  public:
   // Starts the recording of `file` (under a temporary name until Finish). Raises OutputError
   // when it cannot be written there.
-  RunRecorder(Backend& inner, const std::filesystem::path& file, int scale);
+  RunRecorder(HeadlessBackend& inner, const std::filesystem::path& file, int scale);
 
   std::string PollKey(const ScreenState& shown, bool waiting) override;
   void DropTypedAhead() override { inner_.DropTypedAhead(); }
@@ -37,8 +38,10 @@ class RunRecorder : public Backend {
 
  private:
   void Show(const ScreenState& shown);
+  // The time the last poll stood for goes by.
+  void Pass(bool waiting);
 
-  Backend& inner_;
+  HeadlessBackend& inner_;
   int scale_;
   std::optional<OutputFile> file_;
   std::unique_ptr<GifRecording> recording_;
