@@ -64,6 +64,7 @@ xdotool key --window "$wid" ctrl+F5
 [ $record = 1 ] && xdotool key --window "$wid" ctrl+F6
 await_file captures/screenshot-0002.png
 [ $record = 1 ] && await_file captures/recording-0001.gif
+peak=$(awk '/VmHWM/ {print $2, $3}' /proc/$pid/status)
 xdotool type --window "$wid" x E
 wait "$pid"
 
@@ -73,10 +74,31 @@ estimate=$(echo "$first + ($end - $begin) * 60 - 60" | bc | cut -d. -f1)
 last=$(frame_of captures/screenshot-0002.png "$estimate" paused)
 elapsed=$(echo "$end - $begin" | bc)
 echo "frames $first to $last: $((last - first)) in $elapsed s, $(echo "scale=2; ($last - $first) / $elapsed" | bc) a second"
+echo "peak memory: $peak"
 echo "processor: $(echo "scale=1; 100 * $ticks / $(getconf CLK_TCK) / $elapsed" | bc) % of a core"
 if [ $record = 1 ]; then
-  /usr/bin/identify -format '%T\n' captures/recording-0001.gif |
-    awk '{ t += $1; n++; if ($1 < 2) short++ } END {
-      printf "recording: %d frames, %.2f s, %d shorter than 2 hundredths\n", n, t / 100, short }'
+  # The delays of the frames, read from the file's blocks (ImageMagick runs out of memory on
+  # long recordings).
+  python3 - captures/recording-0001.gif <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+at = 13 + ((3 << ((data[10] & 7) + 1)) if data[10] & 0x80 else 0)
+delays = []
+def skip_blocks(at):
+    while data[at]:
+        at += data[at] + 1
+    return at + 1
+while data[at] != 0x3B:
+    if data[at] == 0x21:
+        if data[at + 1] == 0xF9:
+            delays.append(struct.unpack('<H', data[at + 4:at + 6])[0])
+        at = skip_blocks(at + 2)
+    else:  # an image: descriptor, local table if any, code size, data
+        flags = data[at + 9]
+        at += 10 + ((3 << ((flags & 7) + 1)) if flags & 0x80 else 0)
+        at = skip_blocks(at + 1)
+print('recording: %d frames, %.2f s, %d shorter than 2 hundredths' %
+      (len(delays), sum(delays) / 100, sum(1 for d in delays if d < 2)))
+PY
   echo "recording: $(stat -c %s captures/recording-0001.gif) bytes"
 fi

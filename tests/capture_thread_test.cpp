@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "platform/backends/common/scaled_picture.h"
-#include "platform/palette.h"
 #include "platform/screen.h"
 #include "support/gif_reading.h"
+#include "support/picture_rgb.h"
 #include "support/png_reading.h"
+#include "support/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -32,20 +33,11 @@ ScreenState Screen(int mode, std::uint8_t colour) {
 std::vector<std::uint32_t> ScaledRgb(const ScreenState& shown) {
   Picture picture;
   ScalePicture(shown, 2, picture);
-  std::vector<std::uint32_t> rgb;
-  for (std::uint8_t number : picture.pixels) rgb.push_back(PaletteRgb(16, number));
-  return rgb;
+  return testing_support::PictureRgb(picture);
 }
 
-class CaptureThreadTest : public ::testing::Test {
+class CaptureThreadTest : public testing_support::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ondrevi2-captures-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::vector<std::string> Names(const fs::path& folder) const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -54,8 +46,6 @@ class CaptureThreadTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  fs::path folder_;
 };
 
 TEST_F(CaptureThreadTest, WritesTheScaledPictureAndARecordingOfItsTime) {

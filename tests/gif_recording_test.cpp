@@ -12,11 +12,14 @@
 #include "platform/backends/common/output_error.h"
 #include "platform/palette.h"
 #include "support/gif_reading.h"
+#include "support/picture_rgb.h"
+#include "support/scratch_folder.h"
 
 namespace platform {
 namespace {
 
 using testing_support::GifAnimation;
+using testing_support::PictureRgb;
 using testing_support::ReadGif;
 
 constexpr int kWidth = 64;
@@ -37,21 +40,8 @@ Picture Block(std::uint8_t background, int left, int top, int width, int height,
   return picture;
 }
 
-std::vector<std::uint32_t> Rgb(const Picture& picture) {
-  std::vector<std::uint32_t> rgb;
-  for (std::uint8_t number : picture.pixels) rgb.push_back(PaletteRgb(16, number));
-  return rgb;
-}
-
-class GifRecordingTest : public ::testing::Test {
+class GifRecordingTest : public testing_support::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ondrevi2-gif-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   struct Shown {
     Picture picture;
     RecordingTime at;
@@ -68,7 +58,6 @@ class GifRecordingTest : public ::testing::Test {
     return ReadGif(file);
   }
 
-  std::filesystem::path folder_;
   std::uintmax_t size_ = 0;
 };
 
@@ -95,7 +84,7 @@ TEST_F(GifRecordingTest, PlaysBackEveryPictureInItsColoursLoopingForEver) {
   const std::vector<int> delays = {8, 9, 16, 17, 10};
   ASSERT_EQ(animation.frames.size(), shown.size());
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    EXPECT_EQ(animation.frames[i].rgb, Rgb(shown[i].picture)) << "frame " << i;
+    EXPECT_EQ(animation.frames[i].rgb, PictureRgb(shown[i].picture)) << "frame " << i;
     EXPECT_EQ(animation.frames[i].delay, delays[i]) << "frame " << i;
   }
   EXPECT_EQ(animation.TotalDelay(), 60);
@@ -111,7 +100,7 @@ TEST_F(GifRecordingTest, ChangedRectangleOnlyKeepsFramesSmall) {
   const GifAnimation animation = Record(shown, 200 * kRefresh);
   ASSERT_EQ(animation.frames.size(), shown.size());
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    ASSERT_EQ(animation.frames[i].rgb, Rgb(shown[i].picture)) << "frame " << i;
+    ASSERT_EQ(animation.frames[i].rgb, PictureRgb(shown[i].picture)) << "frame " << i;
   }
   // A one-pixel move costs a few dozen bytes, far from a whole 64 x 48 frame each.
   EXPECT_LT(size_, 100u * 40 + 1000);
@@ -128,8 +117,8 @@ TEST_F(GifRecordingTest, DelayLongerThanAFrameCanHoldGoesOnInEmptyFrames) {
   ASSERT_EQ(animation.frames.size(), 3u);
   EXPECT_EQ(animation.frames[0].delay, 65535);
   EXPECT_EQ(animation.frames[1].delay, 70000 - 65535);
-  EXPECT_EQ(animation.frames[1].rgb, Rgb(first));
-  EXPECT_EQ(animation.frames[2].rgb, Rgb(second));
+  EXPECT_EQ(animation.frames[1].rgb, PictureRgb(first));
+  EXPECT_EQ(animation.frames[2].rgb, PictureRgb(second));
 }
 
 TEST_F(GifRecordingTest, WriteFailureIsAnOutputError) {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/backends/common/scaled_picture.h"
-#include "platform/palette.h"
 #include "platform/screen.h"
 #include "support/gif_reading.h"
 #include "support/headless_cli.h"
+#include "support/picture_rgb.h"
 #include "support/png_reading.h"
 #include "support/program_run.h"
 
@@ -25,12 +25,6 @@ using testing_support::ReadGif;
 using testing_support::ReadPng;
 
 constexpr const char* kVgaVideoDat = " 3             2.7 \r\n";
-
-std::vector<std::uint32_t> Rgb(const platform::Picture& picture) {
-  std::vector<std::uint32_t> rgb;
-  for (std::uint8_t number : picture.pixels) rgb.push_back(platform::PaletteRgb(16, number));
-  return rgb;
-}
 
 // When each frame of the animation begins, in hundredths.
 std::vector<int> Starts(const GifAnimation& animation) {
@@ -74,7 +68,7 @@ TEST_F(HeadlessRecord, DefaultRunPlaysItsFramesAtTheWindowsSpeed) {
   options.onFrame = [&shown](int) {
     platform::Picture picture;
     platform::ScalePicture(platform::screen, 1, picture);
-    shown.push_back(Rgb(picture));
+    shown.push_back(testing_support::PictureRgb(picture));
   };
   testing_support::RunProgramWithKeys({}, options);
   ASSERT_EQ(shown.size(), 121u);

@@ -10,21 +10,15 @@
 #include <string>
 
 #include "platform/backends/common/output_error.h"
+#include "support/scratch_folder.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class OutputFileTest : public ::testing::Test {
+class OutputFileTest : public testing_support::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ondrevi2-output-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   static void Write(OutputFile& file, const std::string& text) {
     const int descriptor = file.TakeDescriptor();
     ASSERT_EQ(write(descriptor, text.data(), text.size()), static_cast<ssize_t>(text.size()));
@@ -37,8 +31,6 @@ class OutputFileTest : public ::testing::Test {
   int Entries() const {
     return static_cast<int>(std::distance(fs::directory_iterator(folder_), {}));
   }
-
-  fs::path folder_;
 };
 
 TEST_F(OutputFileTest, AppearsOnlyWhenCommittedWithTheUsualPermissions) {

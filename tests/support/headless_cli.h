@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace testing_support {
 
 inline std::string ShellQuoted(const std::string& argument) {
@@ -40,15 +42,12 @@ struct CliOutcome {
 };
 
 // The scratch folder holds an empty folder "work" for video.dat; it goes at the end.
-class HeadlessCliTest : public ::testing::Test {
+class HeadlessCliTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ondrevi2-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    ScratchFolderTest::SetUp();
     std::filesystem::create_directory(folder_ / "work");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // Runs the program (a hang ends as status 124) from the test folder with `arguments`, after
   // the shell commands `before` (for limits).
@@ -66,8 +65,6 @@ class HeadlessCliTest : public ::testing::Test {
     std::filesystem::remove(folder_ / "err.txt");
     return outcome;
   }
-
-  std::filesystem::path folder_;
 };
 
 }  // namespace testing_support
