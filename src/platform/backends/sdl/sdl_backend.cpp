@@ -51,14 +51,12 @@ class SdlBackend final : public Backend {
       presenter_->Show(shown);
       presentedGeneration_ = shown.generation;
       presentedAny_ = true;
-      if (capture_ != nullptr) {
-        capture_->Shown(shown, now);
-        ShowWhetherRecording();
-      }
+      if (capture_ != nullptr) capture_->Shown(shown, now);
     } else if (keys_.empty()) {
       WaitForEvents(
           std::chrono::duration_cast<std::chrono::milliseconds>(pacing_.RefreshInterval()));
     }
+    if (capture_ != nullptr) ShowWhetherRecording();
     if (keys_.empty()) return {};
     std::string key = std::move(keys_.front());
     keys_.pop_front();
