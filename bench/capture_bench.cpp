@@ -2,7 +2,6 @@
 // the GIF recording, which encodes the frames as the schedule decides them (five pictures in
 // six at 60 a second). Only the recording is timed, not the frames' steps and drawing.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "display/draw_step.h"
+#include "platform/atomic_file.h"
 #include "platform/backends/common/gif_recording.h"
 #include "platform/backends/common/scaled_picture.h"
 #include "platform/screen.h"
@@ -36,8 +36,8 @@ void BM_RecordAnimationPicture(benchmark::State& bench) {
   bench_support::StartAsTheProgramDoes();
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                      ("ondrevi2-bench-" + std::to_string(getpid()) + ".gif");
-  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  platform::GifRecording recording(descriptor, file.string(), 640 * scale, 480 * scale);
+  platform::AtomicFile out(file, platform::ExistingName::Replace);
+  platform::GifRecording recording(out, file, 640 * scale, 480 * scale);
   std::int64_t shown = 0;
   for (auto _ : bench) {
     NextFrame();
@@ -49,6 +49,7 @@ void BM_RecordAnimationPicture(benchmark::State& bench) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   recording.Finish(platform::RecordingTime(1200 * shown));
+  out.Commit();
   bench.counters["bytes_per_picture"] =
       static_cast<double>(std::filesystem::file_size(file)) / static_cast<double>(shown);
   std::filesystem::remove(file);

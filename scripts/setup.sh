@@ -17,7 +17,7 @@ ondrevi2_packages=(
   clang libclang-rt-dev
   console-setup-linux
   xvfb xauth xdotool x11-apps imagemagick
-  time
+  time strace
 )
 
 ondrevi2_install_packages() {

@@ -38,14 +38,6 @@ std::vector<std::uint32_t> ScaledRgb(const ScreenState& shown) {
 
 class CaptureThreadTest : public testing_support::ScratchFolderTest {
  protected:
-  std::vector<std::string> Names(const fs::path& folder) const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 };
 
 TEST_F(CaptureThreadTest, WritesTheScaledPictureAndARecordingOfItsTime) {
@@ -64,7 +56,7 @@ TEST_F(CaptureThreadTest, WritesTheScaledPictureAndARecordingOfItsTime) {
     EXPECT_FALSE(capture.Recording());
   }
   const std::string reported = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Names(captures),
+  EXPECT_EQ(testing_support::FolderEntries(captures),
             (std::vector<std::string>{"recording-0001.gif", "screenshot-0001.png"}));
   EXPECT_EQ(reported, "ondrevi2: wrote " + (captures / "screenshot-0001.png").string() +
                           "\nondrevi2: wrote " + (captures / "recording-0001.gif").string() + "\n");
@@ -96,10 +88,11 @@ TEST_F(CaptureThreadTest, NumbersAfterTheHighestAndNeverOverwrites) {
     capture.StopRecording(Clock::now());
   }
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Names(folder_), (std::vector<std::string>{"recording-0009.gif", "recording-0010.gif",
-                                                      "screenshot-0001.png", "screenshot-0003.png",
-                                                      "screenshot-0004.png", "screenshot-0005.png",
-                                                      "screenshot-0010.gif", "screenshot-x.png"}));
+  EXPECT_EQ(
+      testing_support::FolderEntries(folder_),
+      (std::vector<std::string>{"recording-0009.gif", "recording-0010.gif", "screenshot-0001.png",
+                                "screenshot-0003.png", "screenshot-0004.png", "screenshot-0005.png",
+                                "screenshot-0010.gif", "screenshot-x.png"}));
   for (const char* name : {"screenshot-0003.png", "recording-0009.gif"}) {
     std::ifstream in(folder_ / name);
     std::string text;
@@ -128,7 +121,7 @@ TEST_F(CaptureThreadTest, AFolderThatCannotBeMadeStopsTheRecordingWithAMessage) 
   const std::string message =
       "ondrevi2: cannot make the folder " + captures.string() + ": Not a directory\n";
   EXPECT_EQ(reported, message + message + message);
-  EXPECT_EQ(Names(folder_), std::vector<std::string>{"plain"});
+  EXPECT_EQ(testing_support::FolderEntries(folder_), std::vector<std::string>{"plain"});
 }
 
 }  // namespace

@@ -169,7 +169,8 @@ TEST(ErrorMessages, ByNumber) {
       {11, "Division by zero"},        {39, "CASE ELSE expected"},
       {52, "Bad file name or number"}, {53, "File not found"},
       {62, "Input past end of file"},  {64, "Bad file name"},
-      {75, "Path/File access error"},
+      {75, "Path/File access error"},  {61, "Disk full"},
+      {70, "Permission denied"},       {71, "Disk not ready"},
   };
   for (const auto& [code, message] : cases) EXPECT_EQ(platform::ErrorMessage(code), message);
 }

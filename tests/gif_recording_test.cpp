@@ -1,14 +1,13 @@
 #include "platform/backends/common/gif_recording.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/backends/common/output_error.h"
 #include "platform/palette.h"
 #include "support/gif_reading.h"
@@ -49,11 +48,11 @@ class GifRecordingTest : public testing_support::ScratchFolderTest {
   // Records `shown` ending at `end` into a file and reads it back.
   GifAnimation Record(const std::vector<Shown>& shown, RecordingTime end) {
     const std::filesystem::path file = folder_ / "recording.gif";
-    const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_GE(descriptor, 0);
-    GifRecording recording(descriptor, file.string(), kWidth, kHeight);
+    AtomicFile out(file, ExistingName::Replace);
+    GifRecording recording(out, file, kWidth, kHeight);
     for (const Shown& s : shown) recording.Add(s.picture, s.at);
     recording.Finish(end);
+    EXPECT_EQ(out.Commit(), 0);
     size_ = std::filesystem::file_size(file);
     return ReadGif(file);
   }
@@ -121,16 +120,23 @@ TEST_F(GifRecordingTest, DelayLongerThanAFrameCanHoldGoesOnInEmptyFrames) {
   EXPECT_EQ(animation.frames[2].rgb, PictureRgb(second));
 }
 
+// Whether a write fails in the middle (beyond the file's buffer) or at the end, the recording
+// or its commit says why.
 TEST_F(GifRecordingTest, WriteFailureIsAnOutputError) {
-  const int descriptor = open("/dev/full", O_WRONLY);
-  ASSERT_GE(descriptor, 0);
-  try {
-    GifRecording recording(descriptor, "full.gif", kWidth, kHeight);
-    for (int i = 0; i < 50; ++i) recording.Add(Block(0, i, 0, 1, kHeight, 3), i * 4 * kRefresh);
-    recording.Finish(200 * kRefresh);
-    ADD_FAILURE() << "no error";
-  } catch (const OutputError& error) {
-    EXPECT_EQ(std::string(error.what()), "cannot write full.gif: No space left on device");
+  for (const int frames : {5, 2000}) {
+    AtomicFile out("/dev/full", ExistingName::Follow);
+    try {
+      GifRecording recording(out, "/dev/full", kWidth, kHeight);
+      for (int i = 0; i < frames; ++i) {
+        recording.Add(Block(0, i % kWidth, 0, 1, kHeight, 3), i * 4 * kRefresh);
+      }
+      recording.Finish(frames * 4 * kRefresh);
+      CommitOutput(out, "/dev/full");
+      ADD_FAILURE() << frames << " frames: no error";
+    } catch (const OutputError& error) {
+      EXPECT_EQ(std::string(error.what()), "cannot write /dev/full: No space left on device")
+          << frames << " frames";
+    }
   }
 }
 

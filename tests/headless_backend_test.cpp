@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -44,11 +46,14 @@ TEST(HeadlessBackend, TypesTheScriptAndStopsByTheRules) {
       {"ab", false, false, {"a", "b"}, true},
       {"a{idle 2}{f1}", false, false, {"a", "", "", f1}, true},
       {"{idle 0}a{idle 1}", false, false, {"a", ""}, true},
-      {"{idle 2}", false, true, {"", ""}, true},  // idle polls find no key in a wait too
+      // Inside a wait the idle polls are used up at once, however many they are.
+      {"{idle 2}", false, true, {}, true},
+      {"{idle 18446744073709551615}x", false, true, {"x"}, true},
+      {"a{idle 3}{idle 4}b", false, true, {"a", "b"}, true},
       // With a frame limit the animation polls on in vain ...
       {"a", true, false, {"a", "", "", ""}, false},
       // ... but a wait for a key after the last one stops the run.
-      {"a{idle 1}", true, true, {"a", ""}, true},
+      {"a{idle 1}", true, true, {"a"}, true},
   };
   for (const PollCase& c : cases) {
     HeadlessBackend backend(ParseKeyScript(c.script), c.frameLimited);
@@ -66,6 +71,37 @@ TEST(HeadlessBackend, FrameLimitedRunStopsAtTheFirstWaitAfterTheKeys) {
   EXPECT_EQ(backend.PollKey(platform::screen, true), "x");  // a waiting poll with a key left
   EXPECT_EQ(backend.PollKey(platform::screen, false), "");
   EXPECT_THROW(backend.PollKey(platform::screen, true), platform::StopRun);
+}
+
+TEST(HeadlessBackend, AWaitUsesUpTheIdlePollsTheAnimationLeft) {
+  HeadlessBackend backend(ParseKeyScript("{idle 1000000000000}x{idle 2}y"), false);
+  EXPECT_EQ(backend.PollKey(platform::screen, false), "");
+  EXPECT_EQ(backend.PollKey(platform::screen, false), "");
+  EXPECT_EQ(backend.PollKey(platform::screen, true), "x");
+  EXPECT_EQ(backend.PollKey(platform::screen, false), "");
+  EXPECT_EQ(backend.PollKey(platform::screen, false), "");
+  EXPECT_EQ(backend.PollKey(platform::screen, false), "y");
+}
+
+// What a recording counts as time: each poll finding no key, however a wait uses them up.
+TEST(HeadlessBackend, CountsTheIdlePollsEachPollStandsFor) {
+  HeadlessBackend backend(
+      ParseKeyScript("x{idle 2}a{idle 3}{idle 4}b{idle 18446744073709551615}{idle 5}c"), false);
+  const struct {
+    bool waiting;
+    std::string key;
+    std::uint64_t idlePolls;
+  } polls[] = {
+      {false, "x", 0},
+      {false, "", 1},
+      {true, "a", 1},
+      {true, "b", 7},
+      {true, "c", std::numeric_limits<std::uint64_t>::max()},
+  };
+  for (const auto& poll : polls) {
+    EXPECT_EQ(backend.PollKey(platform::screen, poll.waiting), poll.key);
+    EXPECT_EQ(backend.IdlePollsOfLastPoll(), poll.idlePolls) << "key " << poll.key;
+  }
 }
 
 TEST(HeadlessBackend, IdleRecordsTheLastCountAndDropIsHarmless) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using Outcome = testing_support::CliOutcome;
+using testing_support::FileBytes;
 
 class HeadlessCli : public testing_support::HeadlessCliTest {};
 
@@ -39,6 +42,7 @@ TEST_F(HeadlessCli, UsageErrorsExitWith2AndNameTheProblemBeforeAnythingRuns) {
       {{"--adapter=VGA"}, "\"VGA\""},
       {{"--workdir", "no-such-folder"}, "\"no-such-folder\" is not a folder"},
       {{"--screenshot", ""}, "--screenshot needs a non-empty value"},
+      {{"--keys", ""}, "--keys needs a non-empty value"},
       {{"--record", ""}, "--record needs a non-empty value"},
       {{"--scale", "0", "--record", "r.gif"}, "--scale: \"0\" is not a whole number from 1 to 8"},
       {{"--scale", "9", "--screenshot", "s.png"}, "--scale: \"9\""},
@@ -82,6 +86,43 @@ TEST_F(HeadlessCli, TraceThatCannotBeWrittenExits1NamingTheFile) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("missing/trace.csv"), std::string::npos) << outcome.err;
   EXPECT_TRUE(fs::is_empty(folder_ / "work"));
+}
+
+// Under a file-size limit every output fails part way; each name keeps the earlier complete file,
+// the message names the file with the system's reason once, and no temporary is left.
+TEST_F(HeadlessCli, FailedOutputsKeepTheEarlierFiles) {
+  const std::vector<std::string> outputs = {"trace.csv", "shot.png", "screen.txt"};
+  for (const std::string& name : outputs) std::ofstream(folder_ / name) << "earlier " << name;
+  const Outcome outcome =
+      Run({"--workdir", "work", "--keys", "{enter}{enter}", "--frames", "50", "--trace",
+           "trace.csv", "--screenshot", "shot.png", "--text", "screen.txt"},
+          "ulimit -f 1 && trap '' XFSZ &&");
+  EXPECT_EQ(outcome.status, 1);
+  std::string expected = "frame limit\n";
+  for (const std::string& name : outputs) {
+    expected += "ondrevi2-headless: cannot write " + name + ": File too large\n";
+    EXPECT_EQ(FileBytes(folder_ / name), "earlier " + name);
+  }
+  EXPECT_EQ(outcome.err, expected);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"err.txt", "out.txt", "screen.txt", "shot.png",
+                                            "trace.csv", "work"}));
+}
+
+TEST_F(HeadlessCli, OutputsToAFullDeviceSayWhyOnce) {
+  const Outcome outcome =
+      Run({"--workdir", "work", "--keys", "{enter}{enter}", "--frames", "3", "--trace", "/dev/full",
+           "--screenshot", "/dev/full", "--text", "/dev/full"});
+  EXPECT_EQ(outcome.status, 1);
+  std::string expected = "frame limit\n";
+  for (int i = 0; i < 3; ++i) {
+    expected += "ondrevi2-headless: cannot write /dev/full: No space left on device\n";
+  }
+  EXPECT_EQ(outcome.err, expected);
 }
 
 }  // namespace

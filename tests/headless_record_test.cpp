@@ -42,11 +42,11 @@ class HeadlessRecord : public testing_support::HeadlessCliTest {
   void WriteVideoDat(const std::string& contents) {
     std::ofstream(folder_ / "work" / "video.dat", std::ios::binary) << contents;
   }
-  // The files in the test folder besides "work".
+  // The files in the test folder besides "work" and the run's out.txt and err.txt.
   std::vector<std::string> Outputs() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-      if (entry.path().filename() != "work") names.push_back(entry.path().filename().string());
+    for (const std::string& name : testing_support::FolderEntries(folder_)) {
+      if (name != "work" && name != "out.txt" && name != "err.txt") names.push_back(name);
     }
     return names;
   }
@@ -175,15 +175,24 @@ TEST_F(HeadlessRecord, UnwritableRecordingStopsBeforeTheRun) {
 }
 
 // A file-size limit makes the writes fail part way: the run still ends as it would, the other
-// outputs are written, and no part of the recording is left.
-TEST_F(HeadlessRecord, FailedWriteLeavesNoFile) {
+// outputs are written, an earlier recording of the name stays as it was, nothing else is left.
+TEST_F(HeadlessRecord, FailedWriteKeepsTheEarlierFileAndLeavesNoPart) {
   WriteVideoDat(kVgaVideoDat);
-  const auto outcome =
-      Run({"--workdir", "work", "--frames", "600", "--record", "run.gif", "--text", "screen.txt"},
-          "trap '' XFSZ; ulimit -f 64;");
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "frame limit\nondrevi2-headless: cannot write run.gif: File too large\n");
-  EXPECT_EQ(Outputs(), std::vector<std::string>{"screen.txt"});
+  for (const bool earlier : {false, true}) {
+    if (earlier) std::ofstream(folder_ / "run.gif") << "earlier";
+    const auto outcome =
+        Run({"--workdir", "work", "--frames", "600", "--record", "run.gif", "--text", "screen.txt"},
+            "ulimit -f 64 && trap '' XFSZ &&");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "frame limit\nondrevi2-headless: cannot write run.gif: File too large\n");
+    if (earlier) {
+      EXPECT_EQ(Outputs(), (std::vector<std::string>{"run.gif", "screen.txt"}));
+      EXPECT_EQ(testing_support::FileBytes(folder_ / "run.gif"), "earlier");
+    } else {
+      EXPECT_EQ(Outputs(), std::vector<std::string>{"screen.txt"});
+    }
+  }
 }
 
 }  // namespace

@@ -47,18 +47,24 @@ std::vector<std::string> Entries(const fs::path& folder) {
 struct SignalCase {
   const char* what;
   bool videoDat;         // video.dat is there before the run
-  const char* keys;      // the run is still going after `delay`
+  std::string keys;      // the run is still going after `delay`
   const char* onScreen;  // in the text output: where the signal found the program
   bool writesVideoDat;   // the run has got past the first run's questions
 };
 
-// No case ever ends by itself: a huge idle inside a wait spins through polls, and the animation
-// runs to a frame limit it does not reach in the test's time.
+std::string Repeat(const std::string& keys, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += keys;
+  return repeated;
+}
+
+// No case ever ends by itself: the animation runs to a frame limit it does not reach in the
+// test's time, and the calibration is kept busy by some seconds' worth of keys. A wait with no
+// key left ends a headless run at once, so no case can hold one.
 const SignalCase kCases[] = {
     {"main screen", true, "", "Separation", false},
-    {"pause", true, "P{idle 1000000000000}", "Separation", false},
-    {"adapter dialog", false, "{idle 1000000000000}", "Press <ENTER> for VGA.", false},
-    {"calibration", false, "{enter}{idle 1000000000000}", "form a circle", false},
+    {"pausing and going on", true, Repeat("Px", 20000), "Separation", false},
+    {"calibration", false, "{enter}" + Repeat("+-", 60000), "form a circle", false},
     {"main screen of a first run", false, "{enter}{enter}", "Separation", true},
 };
 
@@ -71,21 +77,20 @@ class HeadlessSignal : public ::testing::TestWithParam<int> {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // Starts the program in a fresh subfolder, sends the signal after `delay`, and returns the
-  // exit status (-1 unless it exited; a run that outlives the signal by 20 s is killed).
-  int RunAndSignal(const fs::path& work, const char* keys, std::chrono::milliseconds delay) {
-    const std::string err = (work / "err.txt").string();
-    const std::string workdir = (work / "dat").string();
-    const std::string text = (work / "screen.txt").string();
-    const std::string shot = (work / "screen.png").string();
-    const std::string trace = (work / "trace.csv").string();
+  // Starts the program with `arguments`, its standard error into `err`, sends the signal after
+  // `delay`, and returns the exit status (-1 unless it exited; a run that outlives the signal
+  // by 20 s is killed).
+  int RunAndSignal(const fs::path& err, const std::vector<std::string>& arguments,
+                   std::chrono::milliseconds delay) {
+    std::vector<char*> argv = {const_cast<char*>(ONDREVI2_HEADLESS_EXE)};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
       const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, 2);
-      execl(ONDREVI2_HEADLESS_EXE, ONDREVI2_HEADLESS_EXE, "--workdir", workdir.c_str(), "--keys",
-            keys, "--frames", "2000000000", "--text", text.c_str(), "--screenshot", shot.c_str(),
-            "--trace", trace.c_str(), static_cast<char*>(nullptr));
+      execv(ONDREVI2_HEADLESS_EXE, argv.data());
       _exit(127);
     }
     if (child < 0) return -1;
@@ -101,6 +106,16 @@ class HeadlessSignal : public ::testing::TestWithParam<int> {
       return -1;
     }
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  // Runs in a fresh subfolder with every output, and signals after `delay`.
+  int RunAndSignal(const fs::path& work, const std::string& keys, std::chrono::milliseconds delay) {
+    std::vector<std::string> arguments = {
+        "--workdir", (work / "dat").string(),        "--frames",     "2000000000",
+        "--text",    (work / "screen.txt").string(), "--screenshot", (work / "screen.png").string(),
+        "--trace",   (work / "trace.csv").string()};
+    if (!keys.empty()) arguments.insert(arguments.end(), {"--keys", keys});
+    return RunAndSignal(work / "err.txt", arguments, delay);
   }
 
   fs::path folder_;
@@ -134,6 +149,47 @@ TEST_P(HeadlessSignal, EndsTheRunAsTheProgramsOwnEndWithItsOutputs) {
     if (expectFile) {
       EXPECT_EQ(ReadFile(work / "dat" / "video.dat"), kVgaVideoDat);
     }
+  }
+}
+
+// An output that blocks on a FIFO: the signal ends the wait, that output fails with the
+// system's reason, the others are written, and the run ends as it does at a poll.
+TEST_P(HeadlessSignal, EndsAWaitOnABlockedOutput) {
+  const struct {
+    const char* what;
+    const char* option;
+    bool reader;           // the FIFO is open for reading, but never read
+    const char* stopLine;  // nullptr: a trace that cannot be made stops before the run
+  } cases[] = {
+      {"text into a FIFO nobody opens", "--text", false, "ended\n"},
+      {"trace into a FIFO nobody opens", "--trace", false, nullptr},
+      {"trace into a FIFO nobody reads", "--trace", true, "ended\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path work = folder_ / c.what;
+    fs::create_directories(work / "dat");
+    std::ofstream(work / "dat" / "video.dat", std::ios::binary) << kVgaVideoDat;
+    const fs::path fifo = work / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = c.reader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    // Without a frame limit "E" ends the run at once; with one the trace fills the FIFO.
+    std::vector<std::string> arguments = {"--workdir",    (work / "dat").string(),
+                                          "--screenshot", (work / "screen.png").string(),
+                                          c.option,       fifo.string()};
+    if (c.reader) {
+      arguments.insert(arguments.end(), {"--frames", "2000000000"});
+    } else {
+      arguments.insert(arguments.end(), {"--keys", "E"});
+    }
+
+    EXPECT_EQ(RunAndSignal(work / "err.txt", arguments, std::chrono::milliseconds(300)), 1);
+    if (reader >= 0) close(reader);
+    const std::string failure =
+        "ondrevi2-headless: cannot write " + fifo.string() + ": Interrupted system call\n";
+    EXPECT_EQ(ReadFile(work / "err.txt"), c.stopLine ? c.stopLine + failure : failure);
+    EXPECT_EQ(fs::exists(work / "screen.png"), c.stopLine != nullptr);
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
   }
 }
 

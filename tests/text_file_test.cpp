@@ -1,13 +1,11 @@
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 
 #include "expect_raises.h"
 #include "platform/text.h"
+#include "support/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -27,9 +26,7 @@ namespace fs = std::filesystem;
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "text_file_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
+    directory_ = testing_support::MakeScratchFolder("text_file_");
     SetFileDirectory(directory_);
   }
 
@@ -47,18 +44,10 @@ class TextFileTest : public ::testing::Test {
   }
 
   std::string ReadBytes(const std::string& name) {
-    std::ifstream in(directory_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testing_support::FileBytes(directory_ / name);
   }
 
-  std::vector<std::string> Entries() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() { return testing_support::FolderEntries(directory_); }
 
   // Reads numbers until an error; returns them and the error's number.
   std::vector<float> ReadUntilError(int& code) {
@@ -327,15 +316,8 @@ TEST_F(TextFileTest, WriteThatFailedOnceIsNotPutInPlace) {
   WriteBytes("video.dat", "old contents");
   OpenTextFile("video.dat", FileMode::Writing);
   // The file may not grow past 100 bytes for a moment: a long write fails part way.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  EXPECT_RAISES(kPathFileAccessError, PrintText(toFile, std::string(20000, 'x')));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  testing_support::WithFileSizeLimit(
+      100, [] { EXPECT_RAISES(kPathFileAccessError, PrintText(toFile, std::string(20000, 'x'))); });
   // Whatever is still buffered could go out now; the file would have lost its middle.
   PrintText(toFile, "end");
   EXPECT_RAISES(kPathFileAccessError, CloseAllFiles());

@@ -218,7 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"LinkToItself",
                        [](const fs::path& file) { fs::create_symlink("video.dat", file); }},
         UnreadableCase{"LinkToADevice",
-                       [](const fs::path& file) { fs::create_symlink("/dev/null", file); }}),
+                       [](const fs::path& file) { fs::create_symlink("/dev/null", file); }},
+        // A run killed while it wrote the file left its temporary and no file.
+        UnreadableCase{"KilledRunsTemporary",
+                       [](const fs::path& file) {
+                         std::ofstream(file.parent_path() / ".video.dat.AbC123") << " 3";
+                       }}),
     testing_support::CaseName());
 
 // Before the file is opened without blocking, a FIFO in its place held the program at

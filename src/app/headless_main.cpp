@@ -2,9 +2,7 @@
 // screen, its text and a per-frame trace written out for tests, benchmarks and lessons.
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/adapters.h"
+#include "platform/atomic_file.h"
 #include "platform/backends/common/end_signals.h"
 #include "platform/backends/common/scaled_picture.h"
 #include "platform/backends/common/screen_png.h"
@@ -136,6 +135,7 @@ Options ParseOptions(int argc, char** argv) {
       if (i + 1 >= argc) throw UsageError("option " + name + " needs a value");
       value = argv[++i];
     }
+    if (value->empty()) throw UsageError("option " + name + " needs a non-empty value");
     if (name == "--adapter") {
       options.adapter = ParseAdapter(*value);
     } else if (name == "--keys") {
@@ -148,8 +148,6 @@ Options ParseOptions(int argc, char** argv) {
       options.frames = ParseFrames(*value);
     } else if (name == "--scale") {
       options.scale = ParseScale(*value);
-    } else if (value->empty()) {
-      throw UsageError("option " + name + " needs a non-empty value");
     } else if (name == "--screenshot") {
       options.screenshot = *value;
     } else if (name == "--record") {
@@ -175,52 +173,40 @@ Options ParseOptions(int argc, char** argv) {
 // The per-frame CSV. Rows are written as frames end; write errors surface at Close.
 class TraceFile {
  public:
-  explicit TraceFile(const std::filesystem::path& file) : name_(file.string()) {
-    out_ = std::fopen(file.c_str(), "w");
-    if (out_ == nullptr) {
-      throw platform::OutputError("cannot write " + name_ + ": " + std::strerror(errno));
+  explicit TraceFile(const std::filesystem::path& file)
+      : name_(file), out_(file, platform::ExistingName::Follow) {
+    if (out_.error() != 0) {
+      throw platform::OutputError(platform::WriteFailureMessage(name_, out_.error()));
     }
-    std::fputs(
+    out_.Write(
         "frame,stepCount,idleIterations,aTheta1,aOmega1,aTheta2,aOmega2,bTheta1,bOmega1,bTheta2,"
-        "bOmega2\n",
-        out_);
-  }
-  TraceFile(const TraceFile&) = delete;
-  TraceFile& operator=(const TraceFile&) = delete;
-  ~TraceFile() {
-    if (out_ != nullptr) std::fclose(out_);
+        "bOmega2\n");
   }
 
   void Row(std::int64_t frame, std::int64_t idleIterations) {
     const simulation::PendulumState& a = simulation::state.trajectoryA;
     const simulation::PendulumState& b = simulation::state.trajectoryB;
     // %.9g: every float comes back exactly when the row is read.
-    std::fprintf(out_,
-                 "%" PRId64 ",%" PRId32 ",%" PRId64 ",%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g\n",
-                 frame, simulation::state.stepCount, idleIterations, a.theta1, a.omega1, a.theta2,
-                 a.omega2, b.theta1, b.omega1, b.theta2, b.omega2);
+    char row[256];
+    const int length = std::snprintf(
+        row, sizeof row,
+        "%" PRId64 ",%" PRId32 ",%" PRId64 ",%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g\n", frame,
+        simulation::state.stepCount, idleIterations, a.theta1, a.omega1, a.theta2, a.omega2,
+        b.theta1, b.omega1, b.theta2, b.omega2);
+    out_.Write(std::string_view(row, static_cast<std::size_t>(length)));
   }
 
-  void Close() {
-    const bool failed = std::ferror(out_) != 0;
-    const int cause = errno;
-    const bool closed = std::fclose(out_) == 0;
-    out_ = nullptr;
-    if (failed || !closed) {
-      throw platform::OutputError("cannot write " + name_ + ": " + std::strerror(cause));
-    }
-  }
+  void Close() { platform::CommitOutput(out_, name_); }
 
  private:
-  std::string name_;
-  std::FILE* out_ = nullptr;
+  std::filesystem::path name_;
+  platform::AtomicFile out_;
 };
 
 void WriteText(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary);
-  if (out) out << text;
-  if (out) out.close();
-  if (!out) throw platform::OutputError("cannot write " + file.string());
+  platform::AtomicFile out(file, platform::ExistingName::Follow);
+  out.Write(text);
+  platform::CommitOutput(out, file);
 }
 
 void Report(std::string_view message) {

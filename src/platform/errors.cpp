@@ -79,10 +79,16 @@ std::string_view ErrorMessage(int code) {
       return "File not found";
     case kFileAlreadyOpen:
       return "File already open";
+    case kDiskFull:
+      return "Disk full";
     case kInputPastEndOfFile:
       return "Input past end of file";
     case kBadFileName:
       return "Bad file name";
+    case kPermissionDenied:
+      return "Permission denied";
+    case kDiskNotReady:
+      return "Disk not ready";
     case kPathFileAccessError:
       return "Path/File access error";
     default:

@@ -20,8 +20,11 @@ inline constexpr int kCaseElseExpected = 39;
 inline constexpr int kBadFileNameOrNumber = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kFileAlreadyOpen = 55;
+inline constexpr int kDiskFull = 61;
 inline constexpr int kInputPastEndOfFile = 62;
 inline constexpr int kBadFileName = 64;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kDiskNotReady = 71;
 inline constexpr int kPathFileAccessError = 75;
 
 struct RuntimeError {

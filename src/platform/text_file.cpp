@@ -1,7 +1,7 @@
-// The one text file. Writing goes to a temporary file beside the target, which takes the
-// target's place (by rename) only when the file is closed: a crash or a failed write leaves the
-// old file as it was. Reading is character by character with one character of look-ahead, so a
-// field of any length is read in one linear pass.
+// The one text file. Writing goes through AtomicFile, so the file takes the target's place only
+// when it is closed: a crash or a failed write leaves the old file as it was. Reading is character
+// by character with one character of look-ahead, so a field of any length is read in one linear
+// pass.
 #include "platform/text_file.h"
 
 #include <fcntl.h>
@@ -14,8 +14,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
 
 namespace platform {
@@ -23,14 +26,28 @@ namespace {
 
 struct TextFileState {
   std::filesystem::path directory;  // empty: the current directory
-  std::FILE* file = nullptr;
-  FileMode mode = FileMode::Reading;
-  std::filesystem::path target;     // writing: where the file goes on close
-  std::filesystem::path temporary;  // writing: where it is written meanwhile
-  int column = 1;                   // writing: 1-based column on the current line
+  std::FILE* reader = nullptr;
+  std::unique_ptr<AtomicFile> writer;
+  int column = 1;  // writing: 1-based column on the current line
 };
 
 TextFileState textFile;
+
+// A failed write by the system's reason: a full disk, a write-protected one (a read-only mount)
+// and a drive that is not ready stop the program where other failures let it go on.
+int WriteErrorCode(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    case EROFS:
+      return kPermissionDenied;
+    case EIO:
+      return kDiskNotReady;
+    default:
+      return kPathFileAccessError;
+  }
+}
 
 bool IsBadName(std::string_view name) {
   return name.empty() || name == "." || name == ".." || name.size() > NAME_MAX ||
@@ -54,45 +71,24 @@ void OpenForReading(const std::filesystem::path& path) {
     ::close(fd);
     RaiseError(kPathFileAccessError);
   }
-  textFile.file = file;
-  textFile.mode = FileMode::Reading;
+  textFile.reader = file;
 }
 
-void OpenForWriting(const std::filesystem::path& path, std::string_view name) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) RaiseError(kPathFileAccessError);
-
-  std::string pattern = (textFile.directory / ("." + std::string(name) + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) RaiseError(kPathFileAccessError);
-  // mkstemp creates the file private to its owner; the finished file gets the usual mode.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  std::FILE* file = ::fchmod(fd, 0666 & ~mask) == 0 ? ::fdopen(fd, "wb") : nullptr;
-  if (file == nullptr) {
-    ::close(fd);
-    ::unlink(pattern.c_str());
-    RaiseError(kPathFileAccessError);
-  }
-  textFile.file = file;
-  textFile.mode = FileMode::Writing;
-  textFile.target = path;
-  textFile.temporary = pattern;
+void OpenForWriting(const std::filesystem::path& path) {
+  auto writer = std::make_unique<AtomicFile>(path, ExistingName::Replace);
+  if (writer->error() != 0) RaiseError(WriteErrorCode(writer->error()));
+  textFile.writer = std::move(writer);
   textFile.column = 1;
 }
 
 std::FILE* FileForReading() {
-  if (textFile.file == nullptr || textFile.mode != FileMode::Reading) {
-    RaiseError(kBadFileNameOrNumber);
-  }
-  return textFile.file;
+  if (textFile.reader == nullptr) RaiseError(kBadFileNameOrNumber);
+  return textFile.reader;
 }
 
-std::FILE* FileForWriting() {
-  if (textFile.file == nullptr || textFile.mode != FileMode::Writing) {
-    RaiseError(kBadFileNameOrNumber);
-  }
-  return textFile.file;
+AtomicFile& FileForWriting() {
+  if (textFile.writer == nullptr) RaiseError(kBadFileNameOrNumber);
+  return *textFile.writer;
 }
 
 bool EndsField(int c) {
@@ -184,13 +180,13 @@ void SetFileDirectory(const std::filesystem::path& directory) {
 }
 
 void OpenTextFile(std::string_view name, FileMode mode) {
-  if (textFile.file != nullptr) RaiseError(kFileAlreadyOpen);
+  if (textFile.reader != nullptr || textFile.writer != nullptr) RaiseError(kFileAlreadyOpen);
   if (IsBadName(name)) RaiseError(kBadFileName);
   const std::filesystem::path path = textFile.directory / std::string(name);
   if (mode == FileMode::Reading) {
     OpenForReading(path);
   } else {
-    OpenForWriting(path, name);
+    OpenForWriting(path);
   }
 }
 
@@ -209,36 +205,21 @@ float ReadNumber() {
 }
 
 void CloseAllFiles() {
-  if (textFile.file == nullptr) return;
-  const TextFileState closing = textFile;
-  textFile.file = nullptr;
-  textFile.target.clear();
-  textFile.temporary.clear();
+  if (std::FILE* reader = std::exchange(textFile.reader, nullptr)) std::fclose(reader);
+  const std::unique_ptr<AtomicFile> writer = std::move(textFile.writer);
   textFile.column = 1;
-
-  if (closing.mode == FileMode::Reading) {
-    std::fclose(closing.file);
-    return;
-  }
-  // A failed write may have lost bytes in the middle even if the rest went out.
-  bool written = std::ferror(closing.file) == 0;
-  written = std::fflush(closing.file) == 0 && written;
-  written = written && ::fsync(::fileno(closing.file)) == 0;
-  written = std::fclose(closing.file) == 0 && written;
-  written = written && std::rename(closing.temporary.c_str(), closing.target.c_str()) == 0;
-  if (!written) {
-    ::unlink(closing.temporary.c_str());
-    RaiseError(kPathFileAccessError);
-  }
+  if (writer == nullptr) return;
+  if (const int error = writer->Commit(); error != 0) RaiseError(WriteErrorCode(error));
 }
 
 namespace detail {
 
 void WriteToFile(std::string_view bytes) {
-  std::FILE* file = FileForWriting();
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    RaiseError(kPathFileAccessError);
-  }
+  AtomicFile& file = FileForWriting();
+  // Only the write that fails raises; the close raises again for the file as a whole.
+  const bool failedBefore = file.error() != 0;
+  file.Write(bytes);
+  if (!failedBefore && file.error() != 0) RaiseError(WriteErrorCode(file.error()));
   for (char byte : bytes) {
     textFile.column = byte == '\r' || byte == '\n' ? 1 : textFile.column + 1;
   }

@@ -9,13 +9,8 @@ set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
-  require_tools xvfb-run xdotool /usr/bin/convert /usr/bin/compare /usr/bin/identify
-  make_work_folder
-  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$(realpath "$1")" \
-    "$(realpath "$2")" "$work"
-  status=$?
-  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
-  exit $status
+  require_tools /usr/bin/convert /usr/bin/compare /usr/bin/identify
+  rerun_under_xvfb "$0" "$1" "$2"
 fi
 
 program=$2
@@ -122,7 +117,7 @@ wait "$pid"
 code=$?
 [ $code -eq 0 ] || fail "status $code: $(cat "$work/err")"
 grep -q "wrote $captures/screenshot-0008.png" "$work/err" || fail "no report of the screenshot"
-leftovers=$(find "$captures" -name '*.part')
+leftovers=$(find "$captures" -name '.*')
 [ -z "$leftovers" ] || fail "temporary files left: $leftovers"
 
 exit $((failures > 0))

@@ -38,7 +38,7 @@ start_program() {
 expected_screen() {
   local folder=$work/headless
   rm -rf "$folder" && mkdir -p "$folder" && cp -r "$1/." "$folder/"
-  "$headless" --workdir "$folder" --keys "$2" ${3:+--frames "$3"} \
+  "$headless" --workdir "$folder" ${2:+--keys "$2"} ${3:+--frames "$3"} \
     --screenshot "$work/expected.png" 2>/dev/null
 }
 

@@ -4,6 +4,8 @@
 //                                   key as hex bytes, one line a key; "end" when closed
 //   window_probe drop MODE          the same, but first idles 1.5 s and drops the keys typed
 //                                   meanwhile, then prints "dropped"
+//   window_probe typeahead MODE     the same, but first idles 1.5 s, prints "idled", then shows
+//                                   the keys typed meanwhile (those the type-ahead buffer held)
 //   window_probe check MODE SHOT    compares SHOT (a binary PPM of the window) with the pattern
 //   window_probe spin SECONDS [IDLE [MODE]]  changes the screen (mode 12 unless MODE) at every
 //                                   poll and idles IDLE iterations a frame, then prints the
@@ -222,15 +224,15 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void ShowKeys(bool dropFirst) {
+void ShowKeys(const std::string& command) {
   platform::KeyWaitScope waiting;
   platform::PollKey();
   std::printf("ready\n");
   std::fflush(stdout);
-  if (dropFirst) {
+  if (command != "keys") {
     platform::CurrentBackend().Idle(72000 * 3 / 2);
-    platform::DropTypedAheadKeys();
-    std::printf("dropped\n");
+    if (command == "drop") platform::DropTypedAheadKeys();
+    std::printf(command == "drop" ? "dropped\n" : "idled\n");
     std::fflush(stdout);
   }
   for (;;) {
@@ -281,10 +283,11 @@ void Wait(double seconds) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "check" && argc == 4) return Check(std::atoi(argv[2]), argv[3]);
-  const bool showsKeys = command == "keys" || command == "drop";
+  const bool showsKeys = command == "keys" || command == "drop" || command == "typeahead";
   if (!((showsKeys && argc == 3) || (command == "spin" && argc >= 3 && argc <= 5) ||
         (command == "wait" && argc == 3))) {
-    std::cerr << "usage: window_probe keys MODE | drop MODE | check MODE SHOT.ppm | spin SECONDS "
+    std::cerr << "usage: window_probe keys MODE | drop MODE | typeahead MODE | check MODE "
+                 "SHOT.ppm | spin SECONDS "
                  "[IDLE [MODE]] | "
                  "wait SECONDS\n";
     return 2;
@@ -298,7 +301,7 @@ int main(int argc, char** argv) {
   platform::SetScreenMode(mode);
   DrawPattern();
   try {
-    if (showsKeys) ShowKeys(command == "drop");
+    if (showsKeys) ShowKeys(command);
     if (command == "spin") Spin(std::atof(argv[2]), argc >= 4 ? std::atoll(argv[3]) : 0);
     if (command == "wait") Wait(std::atof(argv[2]));
   } catch (const platform::EndProgramSignal&) {

@@ -1,15 +1,16 @@
 #include "platform/backends/common/capture_thread.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/atomic_file.h"
 #include "platform/backends/common/gif_recording.h"
 #include "platform/backends/common/output_error.h"
-#include "platform/backends/common/output_file.h"
 #include "platform/backends/common/scaled_picture.h"
 #include "platform/backends/common/screen_png.h"
 
@@ -58,16 +59,19 @@ class NumberedFile {
       throw OutputError("cannot make the folder " + folder_.string() + ": " + error.message());
     }
     number_ = HighestNumber(folder_, stem_, extension_) + 1;
-    file_.emplace(Name());
+    out_.emplace(Name(), ExistingName::Replace);
+    RequireWritable(*out_, Name());
   }
 
   std::filesystem::path Name() const { return Numbered(folder_, stem_, number_, extension_); }
-  int TakeDescriptor() { return file_->TakeDescriptor(); }
+  AtomicFile& Out() { return *out_; }
 
   // Puts the written file in place under its number, or the next free one if another file
   // took it meanwhile; reports where.
   void Commit() {
-    while (!file_->CommitIfNew(Name())) ++number_;
+    int error = 0;
+    while ((error = out_->CommitNew(Name())) == EEXIST) ++number_;
+    if (error != 0) throw OutputError(WriteFailureMessage(Name(), error));
     Report("wrote " + Name().string());
   }
 
@@ -76,7 +80,7 @@ class NumberedFile {
   std::string stem_;
   std::string extension_;
   int number_ = 0;
-  std::optional<OutputFile> file_;
+  std::optional<AtomicFile> out_;
 };
 
 }  // namespace
@@ -91,7 +95,7 @@ class CaptureThread::Worker {
     switch (job.kind) {
       case Kind::Screenshot: {
         NumberedFile png(folder_, "screenshot", ".png");
-        WritePicturePng(PictureOf(*job.screen), png.TakeDescriptor(), png.Name().string());
+        EncodePicturePng(PictureOf(*job.screen), png.Out(), png.Name());
         png.Commit();
         break;
       }
@@ -99,8 +103,8 @@ class CaptureThread::Worker {
         gif_.reset();
         file_.reset();
         file_.emplace(folder_, "recording", ".gif");
-        gif_ = std::make_unique<GifRecording>(file_->TakeDescriptor(), file_->Name().string(),
-                                              640 * scale_, 480 * scale_);
+        gif_ =
+            std::make_unique<GifRecording>(file_->Out(), file_->Name(), 640 * scale_, 480 * scale_);
         gif_->Add(PictureOf(*job.screen), RecordingTime(0));
         break;
       case Kind::Shown:

@@ -20,8 +20,10 @@ void CatchEndSignals() {
   struct sigaction action {};
   action.sa_handler = NoteEndSignal;
   sigemptyset(&action.sa_mask);
-  // Writes under way when the signal comes go on; the run ends at its next poll.
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: an open or write blocked on a FIFO or device nobody reads fails with EINTR
+  // instead of holding the process for good. Files on disk are not interrupted, so the run
+  // still ends at its next poll with its outputs written.
+  action.sa_flags = 0;
   for (const int number : {SIGINT, SIGTERM}) {
     // One the process was started to ignore (a background job, nohup) stays ignored.
     struct sigaction previous {};

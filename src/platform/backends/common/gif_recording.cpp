@@ -6,12 +6,11 @@
 #include "platform/backends/common/gif_recording.h"
 
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/backends/common/byte_words.h"
@@ -25,12 +24,12 @@ constexpr std::uint8_t kTransparent = 16;
 constexpr int kColourTableSize = 32;
 constexpr std::int64_t kLongestDelay = 0xFFFF;
 
-template <class Sink>
-int WriteTo(GifFileType* gif, const GifByteType* bytes, int length) {
-  auto* sink = static_cast<Sink*>(gif->UserData);
-  const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(length), sink->file);
-  if (written != static_cast<std::size_t>(length) && sink->error == 0) sink->error = errno;
-  return static_cast<int>(written);
+// giflib's output: every byte into the AtomicFile, whose first failure fails the call.
+int WriteOut(GifFileType* gif, const GifByteType* bytes, int length) {
+  auto* out = static_cast<AtomicFile*>(gif->UserData);
+  out->Write(
+      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)));
+  return out->error() == 0 ? length : 0;
 }
 
 // `now` with every pixel equal to `before` transparent, eight at a time.
@@ -47,20 +46,13 @@ void MarkUnchanged(const std::uint8_t* now, const std::uint8_t* before, int coun
 
 }  // namespace
 
-GifRecording::GifRecording(int descriptor, std::string name, int width, int height)
-    : name_(std::move(name)), width_(width), height_(height) {
-  sink_.file = fdopen(descriptor, "wb");
-  if (sink_.file == nullptr) {
-    const int cause = errno;
-    close(descriptor);
-    throw OutputError("cannot write " + name_ + ": " + std::strerror(cause));
-  }
+GifRecording::GifRecording(AtomicFile& out, std::filesystem::path file, int width, int height)
+    : out_(out), file_(std::move(file)), width_(width), height_(height) {
+  RequireWritable(out_, file_);
   int error = 0;
-  gif_ = EGifOpen(&sink_, WriteTo<Sink>, &error);
-  if (gif_ == nullptr) {
-    std::fclose(sink_.file);
-    throw OutputError("cannot write " + name_ + ": " + GifErrorString(error));
-  }
+  gif_ = EGifOpen(&out_, WriteOut, &error);
+  if (gif_ == nullptr)
+    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(error));
   std::array<GifColorType, kColourTableSize> colours{};
   for (int number = 0; number < 16; ++number) {
     const std::uint32_t rgb = PaletteRgb(16, static_cast<std::uint8_t>(number));
@@ -87,7 +79,6 @@ GifRecording::~GifRecording() {
     int error = 0;
     EGifCloseFile(gif_, &error);
   }
-  if (sink_.file != nullptr) std::fclose(sink_.file);
 }
 
 void GifRecording::Add(Picture picture, RecordingTime at) {
@@ -99,13 +90,10 @@ void GifRecording::Finish(RecordingTime at) {
   schedule_.End(at);
   WriteDecided();
   int error = 0;
-  const int closed = EGifCloseFile(gif_, &error);
-  gif_ = nullptr;
-  if (std::fflush(sink_.file) != 0 && sink_.error == 0) sink_.error = errno;
-  if (std::fclose(std::exchange(sink_.file, nullptr)) != 0 && sink_.error == 0) sink_.error = errno;
-  if (closed != GIF_OK || sink_.error != 0) {
-    throw OutputError("cannot write " + name_ + ": " + Cause(GifErrorString(error)));
-  }
+  const int closed = EGifCloseFile(std::exchange(gif_, nullptr), &error);
+  RequireWritable(out_, file_);
+  if (closed != GIF_OK)
+    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(error));
 }
 
 void GifRecording::WriteDecided() {
@@ -172,12 +160,10 @@ void GifRecording::WriteImage(const Rectangle& area, const Picture& picture, std
 }
 
 void GifRecording::Check(int giflibResult) {
-  if (giflibResult == GIF_OK && sink_.error == 0) return;
-  throw OutputError("cannot write " + name_ + ": " + Cause(GifErrorString(gif_->Error)));
-}
-
-std::string GifRecording::Cause(const char* otherwise) const {
-  return sink_.error != 0 ? std::strerror(sink_.error) : otherwise;
+  RequireWritable(out_, file_);
+  if (giflibResult != GIF_OK) {
+    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(gif_->Error));
+  }
 }
 
 }  // namespace platform

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
+#include <filesystem>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/backends/common/gif_frame_schedule.h"
 #include "platform/backends/common/scaled_picture.h"
 
@@ -15,10 +15,9 @@ namespace platform {
 
 class GifRecording {
  public:
-  // Starts a recording of width x height pictures on the open file `descriptor`, which it owns
-  // from here on; `name` names it in messages. Raises OutputError.
-  GifRecording(int descriptor, std::string name, int width, int height);
-  // Closes the file (complete or not).
+  // Starts a recording of width x height pictures written into `out` (which the caller commits
+  // once Finish is done); `file` names it in messages. Raises OutputError.
+  GifRecording(AtomicFile& out, std::filesystem::path file, int width, int height);
   ~GifRecording();
   GifRecording(const GifRecording&) = delete;
   GifRecording& operator=(const GifRecording&) = delete;
@@ -26,7 +25,7 @@ class GifRecording {
   // `picture`, of the recording's size, is shown from `at` on (times never go back). Raises
   // OutputError.
   void Add(Picture picture, RecordingTime at);
-  // The recording ends at `at`: writes the frames still open and closes the file. Raises
+  // The recording ends at `at`: writes the frames still open and the end of the file. Raises
   // OutputError.
   void Finish(RecordingTime at);
 
@@ -45,17 +44,8 @@ class GifRecording {
   // Raises OutputError for a failed giflib call or write.
   void Check(int giflibResult);
 
-  // Where giflib's bytes go, and the errno of the first write that failed.
-  struct Sink {
-    std::FILE* file = nullptr;
-    int error = 0;
-  };
-
-  // The reason for a failure, for its message.
-  std::string Cause(const char* otherwise) const;
-
-  std::string name_;
-  Sink sink_;
+  AtomicFile& out_;
+  std::filesystem::path file_;
   ::GifFileType* gif_ = nullptr;
   int width_;
   int height_;

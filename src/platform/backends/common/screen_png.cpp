@@ -1,14 +1,12 @@
 // libpng reports errors by longjmp, so everything it touches lives in plain C storage set up
-// before the setjmp; C++ objects stay in the caller.
+// before the setjmp; C++ objects stay in the caller. Its bytes go through AtomicFile, whose
+// first failure ends the encoding silently: the caller names the system's reason, once.
 #include "platform/backends/common/screen_png.h"
 
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/palette.h"
@@ -16,9 +14,25 @@
 namespace platform {
 namespace {
 
+void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<AtomicFile*>(png_get_io_ptr(png));
+  out->Write(std::string_view(reinterpret_cast<const char*>(data), length));
+  if (out->error() != 0) png_error(png, "write failed");
+}
+
+void FlushNothing(png_structp) {}
+
+// Instead of libpng's own report on standard error.
+[[noreturn]] void StopEncoding(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
 // Writes the rows; false when libpng fails.
-bool EncodeRows(std::FILE* out, int width, int height, png_bytep* rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+bool EncodeRows(AtomicFile* out, int width, int height, png_bytep* rows) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopEncoding, IgnoreWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
@@ -29,7 +43,7 @@ bool EncodeRows(std::FILE* out, int width, int height, png_bytep* rows) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, out, WriteBytes, FlushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -40,18 +54,10 @@ bool EncodeRows(std::FILE* out, int width, int height, png_bytep* rows) {
   return true;
 }
 
-std::FILE* OpenForWriting(const std::filesystem::path& file) {
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) {
-    throw OutputError("cannot write " + file.string() + ": " + std::strerror(errno));
-  }
-  return out;
-}
-
-// Writes width x height pixels, each the colour `rgb` gives palette number `pixels[i]`, to
-// `out`, which it closes; `name` names it in messages.
-void WritePng(int width, int height, const std::uint8_t* pixels, auto rgb, std::FILE* out,
-              const std::string& name) {
+// Writes width x height pixels, each the colour `rgb` gives palette number `pixels[i]`, into
+// `out`; `file` names it in messages.
+void WritePng(int width, int height, const std::uint8_t* pixels, auto rgb, AtomicFile& out,
+              const std::filesystem::path& file) {
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<png_byte> bytes(count * 3);
   for (std::size_t i = 0; i < count; ++i) {
@@ -64,14 +70,9 @@ void WritePng(int width, int height, const std::uint8_t* pixels, auto rgb, std::
   for (std::size_t y = 0; y < rows.size(); ++y) {
     rows[y] = bytes.data() + y * static_cast<std::size_t>(width) * 3;
   }
-
-  const bool encoded = EncodeRows(out, width, height, rows.data());
-  const int writeError = std::ferror(out) != 0 ? errno : 0;
-  const bool closed = std::fclose(out) == 0;
-  if (!encoded || writeError != 0 || !closed) {
-    const int cause = writeError != 0 ? writeError : errno;
-    throw OutputError("cannot write " + name + ": " +
-                      (cause != 0 ? std::strerror(cause) : "PNG encoding failed"));
+  const bool encoded = EncodeRows(&out, width, height, rows.data());
+  if (out.error() == 0 && !encoded) {
+    throw OutputError("cannot write " + file.string() + ": PNG encoding failed");
   }
 }
 
@@ -82,25 +83,21 @@ std::uint32_t StandardRgb(std::uint8_t number) {
 }  // namespace
 
 void WriteScreenPng(const ScreenState& screenState, const std::filesystem::path& file) {
+  AtomicFile out(file, ExistingName::Follow);
   WritePng(
       screenState.width, screenState.height, screenState.pixels.data(),
-      [&screenState](std::uint8_t number) { return PaletteRgb(screenState, number); },
-      OpenForWriting(file), file.string());
+      [&screenState](std::uint8_t number) { return PaletteRgb(screenState, number); }, out, file);
+  CommitOutput(out, file);
 }
 
 void WritePicturePng(const Picture& picture, const std::filesystem::path& file) {
-  WritePng(picture.width, picture.height, picture.pixels.data(), StandardRgb, OpenForWriting(file),
-           file.string());
+  AtomicFile out(file, ExistingName::Follow);
+  EncodePicturePng(picture, out, file);
+  CommitOutput(out, file);
 }
 
-void WritePicturePng(const Picture& picture, int descriptor, const std::string& name) {
-  std::FILE* out = fdopen(descriptor, "wb");
-  if (out == nullptr) {
-    const int cause = errno;
-    close(descriptor);
-    throw OutputError("cannot write " + name + ": " + std::strerror(cause));
-  }
-  WritePng(picture.width, picture.height, picture.pixels.data(), StandardRgb, out, name);
+void EncodePicturePng(const Picture& picture, AtomicFile& out, const std::filesystem::path& file) {
+  WritePng(picture.width, picture.height, picture.pixels.data(), StandardRgb, out, file);
 }
 
 }  // namespace platform

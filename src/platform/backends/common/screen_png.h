@@ -2,8 +2,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/backends/common/output_error.h"
 #include "platform/backends/common/scaled_picture.h"
 #include "platform/screen.h"
@@ -16,7 +16,9 @@ void WriteScreenPng(const ScreenState& screenState, const std::filesystem::path&
 
 // Writes `picture` to `file` likewise.
 void WritePicturePng(const Picture& picture, const std::filesystem::path& file);
-// ... or to the open file `descriptor`, which it closes, naming it `name` in messages.
-void WritePicturePng(const Picture& picture, int descriptor, const std::string& name);
+
+// Writes `picture` as a PNG into `out`, for the caller to commit; a failed write shows in
+// out.error(). Raises OutputError naming `file` when libpng fails otherwise.
+void EncodePicturePng(const Picture& picture, AtomicFile& out, const std::filesystem::path& file);
 
 }  // namespace platform

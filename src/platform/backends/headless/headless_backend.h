@@ -18,7 +18,8 @@ class HeadlessBackend : public Backend {
 
   // PollKey, DropTypedAhead and Idle throw EndProgramSignal once SIGINT or SIGTERM has come
   // (see CatchEndSignals).
-  // The script's next key, or "" for an idle poll. Once the keys are used up: throws
+  // The script's next key, or "" for an idle poll (when `waiting`, the idle polls due are used
+  // up at once and the next key is returned). Once the keys are used up: throws
   // StopRun{KeysUsedUp} without a frame limit, and with one when `waiting`; else "".
   std::string PollKey(const ScreenState& screen, bool waiting) override;
   // The script types each key when the program polls, so no key is ever ahead: nothing to drop.
@@ -30,7 +31,8 @@ class HeadlessBackend : public Backend {
   // The iterations of the last Idle (0 before any).
   std::int64_t LastIdleIterations() const { return lastIdleIterations_; }
   // How many of the script's idle polls the last PollKey used up (0 when it typed a key at
-  // once): the polls finding no key that it stands for.
+  // once; all of them due, however many, inside a wait): the polls finding no key that it
+  // stands for. Stops at the largest count rather than wrapping.
   std::uint64_t IdlePollsOfLastPoll() const { return idlePollsOfLastPoll_; }
 
  private:

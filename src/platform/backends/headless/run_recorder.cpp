@@ -11,14 +11,15 @@ namespace {
 
 // One refresh interval of a 60 Hz display.
 constexpr RecordingTime kRefreshInterval{1200};
+// A wait held longer than a day (an idle count of a script's own choosing) is recorded as a day.
+constexpr std::uint64_t kLongestWaitPolls = 24 * 60 * 60 * 60;
 
 }  // namespace
 
 RunRecorder::RunRecorder(HeadlessBackend& inner, const std::filesystem::path& file, int scale)
-    : inner_(inner), scale_(scale) {
-  file_.emplace(file);
-  recording_ = std::make_unique<GifRecording>(file_->TakeDescriptor(), file.string(), 640 * scale,
-                                              480 * scale);
+    : inner_(inner), scale_(scale), file_(file) {
+  out_.emplace(file, ExistingName::Follow);
+  recording_ = std::make_unique<GifRecording>(*out_, file, 640 * scale, 480 * scale);
 }
 
 std::string RunRecorder::PollKey(const ScreenState& shown, bool waiting) {
@@ -35,7 +36,8 @@ std::string RunRecorder::PollKey(const ScreenState& shown, bool waiting) {
 }
 
 void RunRecorder::Pass(bool waiting) {
-  const std::uint64_t polls = waiting ? inner_.IdlePollsOfLastPoll() : 1;
+  const std::uint64_t polls =
+      waiting ? std::min(inner_.IdlePollsOfLastPoll(), kLongestWaitPolls) : 1;
   now_ += kRefreshInterval * static_cast<std::int64_t>(polls);
 }
 
@@ -50,13 +52,13 @@ void RunRecorder::Finish(const ScreenState& shown) {
     try {
       recording_->Finish(std::max(now_, lastShown_ + kRefreshInterval));
       recording_.reset();
-      file_->Commit();
+      CommitOutput(*out_, file_);
     } catch (const OutputError& error) {
       failure_ = error.what();
     }
   }
   recording_.reset();
-  file_.reset();
+  out_.reset();
   if (failure_) throw OutputError(*failure_);
 }
 
@@ -73,7 +75,7 @@ void RunRecorder::Show(const ScreenState& shown) {
     // The run goes on; the recording is given up and its file removed at once.
     failure_ = error.what();
     recording_.reset();
-    file_.reset();
+    out_.reset();
   }
 }
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/backend.h"
 #include "platform/backends/common/gif_frame_schedule.h"
 #include "platform/backends/common/gif_recording.h"
-#include "platform/backends/common/output_file.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/screen.h"
 
@@ -43,7 +43,8 @@ class RunRecorder : public Backend {
 
   HeadlessBackend& inner_;
   int scale_;
-  std::optional<OutputFile> file_;
+  std::filesystem::path file_;
+  std::optional<AtomicFile> out_;
   std::unique_ptr<GifRecording> recording_;
   std::optional<std::string> failure_;
   RecordingTime now_{0};

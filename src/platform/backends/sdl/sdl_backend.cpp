@@ -10,12 +10,12 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <deque>
 #include <thread>
 #include <utility>
 
 #include "platform/backends/common/capture_thread.h"
 #include "platform/backends/common/pacing_clock.h"
+#include "platform/backends/common/type_ahead.h"
 #include "platform/backends/common/typed_text.h"
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_presenter.h"
@@ -52,15 +52,12 @@ class SdlBackend final : public Backend {
       presentedGeneration_ = shown.generation;
       presentedAny_ = true;
       if (capture_ != nullptr) capture_->Shown(shown, now);
-    } else if (keys_.empty()) {
+    } else if (keys_.Empty()) {
       WaitForEvents(
           std::chrono::duration_cast<std::chrono::milliseconds>(pacing_.RefreshInterval()));
     }
     if (capture_ != nullptr) ShowWhetherRecording();
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.Pop();
   }
 
   void DropTypedAhead() override {
@@ -68,7 +65,7 @@ class SdlBackend final : public Backend {
     SDL_PumpEvents();
     // Only the keyboard's events go; window and quit events stay queued.
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-    keys_.clear();
+    keys_.Clear();
     dropNextText_ = false;
   }
 
@@ -137,7 +134,7 @@ class SdlBackend final : public Backend {
         if (dropNextText_) {
           dropNextText_ = false;
         } else {
-          for (char key : TypedTextToKeys(event.text.text)) keys_.emplace_back(1, key);
+          for (char key : TypedTextToKeys(event.text.text)) keys_.Push(std::string(1, key));
         }
         break;
       default:
@@ -177,7 +174,7 @@ class SdlBackend final : public Backend {
     KeyDownOutcome outcome = TranslateKeyDown(event.keysym);
     // The text input of a printable key follows its key-down; a decided key's text must not.
     dropNextText_ = outcome.decided;
-    if (!outcome.key.empty()) keys_.push_back(std::move(outcome.key));
+    if (!outcome.key.empty()) keys_.Push(std::move(outcome.key));
   }
 
   // The screen the program shows (or is about to: keys are handled only between its frames).
@@ -205,7 +202,7 @@ class SdlBackend final : public Backend {
   }
 
   std::unique_ptr<SdlPresenter> presenter_;
-  std::deque<std::string> keys_;
+  TypeAheadBuffer keys_;
   bool dropNextText_ = false;
   bool quit_ = false;
   bool presentedAny_ = false;

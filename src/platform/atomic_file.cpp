@@ -1,0 +1,231 @@
+// Each step that can fail (creating the temporary, a write, fsync, close, rename) records the
+// system's reason once; nothing after a failure touches the target. The temporary is locked
+// from its creation to its rename or removal, so a lock that can be taken marks one whose writer
+// is gone.
+#include "platform/atomic_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes of this size or more skip the buffer.
+constexpr std::size_t kBufferSize = 16384;
+
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// `.NAME.` followed by the six letters or digits mkstemp puts in place of the X's.
+bool IsTemporaryName(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + kTemporarySuffix.size() - 1 || !entry.starts_with(prefix)) {
+    return false;
+  }
+  for (char c : entry.substr(prefix.size())) {
+    const bool alphanumeric =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alphanumeric) return false;
+  }
+  return true;
+}
+
+// Removes the temporaries of `name` in `folder` whose writers are gone (killed before they
+// could remove them); a live writer's lock keeps its own.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  const std::string prefix = "." + name + ".";
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name, prefix)) continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(opened, named)) {
+      ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const fs::path& target, ExistingName existing) : target_(target) {
+  struct stat info {};
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) {
+    Fail(EISDIR);
+    return;
+  }
+  mode_t mode = NewFileMode();
+  if (existing == ExistingName::Follow && exists) {
+    if (!S_ISREG(info.st_mode)) {
+      fd_ = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (fd_ < 0) Fail(errno);
+      return;
+    }
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      target_ = real;
+      std::free(real);
+    }
+    mode = info.st_mode & 07777;
+  }
+
+  const fs::path folder = target_.parent_path();
+  const std::string name = target_.filename().string();
+  RemoveStaleTemporaries(folder, name);
+  // A cleaner may find the new temporary in the moment before it is locked and remove it; then
+  // the name no longer holds it, and another is made.
+  for (int attempt = 0; attempt < 3 && temporary_.empty(); ++attempt) {
+    std::string pattern = (folder / ("." + name + std::string(kTemporarySuffix))).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+      Fail(errno);
+      return;
+    }
+    // Where locks are not to be had the temporary is simply never taken for a stale one.
+    const bool locked = ::flock(fd, LOCK_EX) == 0;
+    struct stat mine {};
+    struct stat named {};
+    if (locked && (::fstat(fd, &mine) != 0 || ::lstat(pattern.c_str(), &named) != 0 ||
+                   !SameFile(mine, named))) {
+      ::close(fd);
+      continue;
+    }
+    fd_ = fd;
+    temporary_ = pattern;
+  }
+  if (temporary_.empty()) {
+    Fail(ENOENT);
+    return;
+  }
+  // mkstemp makes the file private to its owner; the finished file gets the usual mode.
+  if (::fchmod(fd_, mode) != 0) Fail(errno);
+}
+
+AtomicFile::~AtomicFile() {
+  Discard();
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (error_ != 0 || fd_ < 0) return;
+  if (buffer_.size() + bytes.size() > kBufferSize) Flush();
+  if (bytes.size() < kBufferSize) {
+    buffer_.append(bytes);
+  } else {
+    WriteOut(bytes);
+  }
+}
+
+void AtomicFile::Flush() {
+  WriteOut(buffer_);
+  buffer_.clear();
+}
+
+void AtomicFile::WriteOut(std::string_view bytes) {
+  while (error_ == 0 && !bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written <= 0) {
+      Fail(written < 0 ? errno : EIO);
+    } else {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+}
+
+int AtomicFile::Commit() {
+  FinishWriting();
+  if (error_ == 0 && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Fail(errno);
+  }
+  if (error_ == 0) temporary_.clear();
+  Discard();
+  return error_;
+}
+
+int AtomicFile::CommitNew(const fs::path& name) {
+  FinishWriting();
+  if (error_ == 0 && !temporary_.empty()) {
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+      temporary_.clear();
+    } else if (errno == EEXIST) {
+      return EEXIST;
+    } else if (errno != EINVAL && errno != ENOSYS) {
+      Fail(errno);
+    } else if (::link(temporary_.c_str(), name.c_str()) == 0) {
+      // A file system without the no-replace rename (NFS): a hard link fails as surely on a
+      // name that is taken.
+      ::unlink(temporary_.c_str());
+      temporary_.clear();
+    } else if (errno == EEXIST) {
+      return EEXIST;
+    } else {
+      Fail(errno);
+    }
+  }
+  if (error_ == 0) temporary_.clear();
+  Discard();
+  return error_;
+}
+
+void AtomicFile::FinishWriting() {
+  if (fd_ >= 0 && error_ == 0) {
+    Flush();
+    // A stream written in place has nothing to put on disk.
+    if (error_ == 0 && !temporary_.empty() && ::fsync(fd_) != 0) Fail(errno);
+  }
+  Close();
+}
+
+void AtomicFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+  buffer_.clear();
+}
+
+void AtomicFile::Close() {
+  if (fd_ < 0) return;
+  // Some file systems report a failed write only here.
+  if (::close(fd_) != 0) Fail(errno);
+  fd_ = -1;
+}
+
+void AtomicFile::Fail(int error) {
+  if (error_ == 0) error_ = error != 0 ? error : EIO;
+}
+
+std::string WriteFailureMessage(const fs::path& file, int error) {
+  return "cannot write " + file.string() + ": " + std::strerror(error);
+}
+
+}  // namespace platform
