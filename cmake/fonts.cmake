@@ -16,16 +16,34 @@ foreach(font IN ITEMS Uni2-VGA16 FullGreek-VGA16 Ethiopian-Goha16
   list(APPEND ONDREVI2_FONT_FILES ${ONDREVI2_CONSOLEFONTS}/${font}.psf.gz)
 endforeach()
 
-find_package(ZLIB REQUIRED)
-add_executable(fontgen ${PROJECT_SOURCE_DIR}/tools/fontgen/fontgen.cpp)
-target_include_directories(fontgen PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(fontgen PRIVATE ZLIB::ZLIB)
+# The converter runs on the build machine. A cross build (WebAssembly) builds it with the build
+# machine's own compiler, as a project of its own, or takes ONDREVI2_FONTGEN when given.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tools/fontgen ${CMAKE_BINARY_DIR}/fontgen-build)
+  set(ONDREVI2_FONTGEN_COMMAND fontgen)
+  set(ONDREVI2_FONTGEN_DEPENDS fontgen)
+elseif(ONDREVI2_FONTGEN)
+  set(ONDREVI2_FONTGEN_COMMAND ${ONDREVI2_FONTGEN})
+  set(ONDREVI2_FONTGEN_DEPENDS ${ONDREVI2_FONTGEN})
+else()
+  include(ExternalProject)
+  set(ONDREVI2_HOST_FONTGEN ${CMAKE_BINARY_DIR}/host-fontgen/fontgen)
+  ExternalProject_Add(host_fontgen
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/fontgen
+    BINARY_DIR ${CMAKE_BINARY_DIR}/host-fontgen
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${ONDREVI2_HOST_FONTGEN})
+  set(ONDREVI2_FONTGEN_COMMAND ${ONDREVI2_HOST_FONTGEN})
+  set(ONDREVI2_FONTGEN_DEPENDS host_fontgen)
+endif()
 
 set(ONDREVI2_GLYPHS_SOURCE ${CMAKE_BINARY_DIR}/generated/cp437_glyphs.cpp)
 add_custom_command(
   OUTPUT ${ONDREVI2_GLYPHS_SOURCE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND fontgen ${ONDREVI2_CONSOLEFONTS} ${ONDREVI2_GLYPHS_SOURCE}
-  DEPENDS fontgen ${ONDREVI2_FONT_FILES}
+  COMMAND ${ONDREVI2_FONTGEN_COMMAND} ${ONDREVI2_CONSOLEFONTS} ${ONDREVI2_GLYPHS_SOURCE}
+  DEPENDS ${ONDREVI2_FONTGEN_DEPENDS} ${ONDREVI2_FONT_FILES}
   COMMENT "Converting console fonts to code page 437 glyphs"
   VERBATIM)

@@ -20,10 +20,13 @@ ondrevi2_packages=(
   time strace
 )
 
+# Installs those of the given packages (default: ondrevi2_packages) that are missing.
 ondrevi2_install_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${ondrevi2_packages[@]}")
   local missing=()
   local package
-  for package in "${ondrevi2_packages[@]}"; do
+  for package in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi

@@ -13,20 +13,32 @@
 #include "platform/adapters.h"
 #include "platform/atomic_file.h"
 #include "platform/backends/common/end_signals.h"
+#include "platform/backends/common/file_mode_mask.h"
+#include "platform/backends/common/output_error.h"
 #include "platform/backends/common/scaled_picture.h"
-#include "platform/backends/common/screen_png.h"
 #include "platform/backends/common/screen_text.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/key_script.h"
-#include "platform/backends/headless/run_recorder.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 #include "program/run.h"
 #include "simulation/state.h"
 
+#ifndef ONDREVI2_NO_SCREENSHOTS
+#include "platform/backends/common/screen_png.h"
+#include "platform/backends/headless/run_recorder.h"
+#endif
+
 namespace {
 
 constexpr std::string_view kProgram = "ondrevi2-headless";
+
+// The WebAssembly build has no PNG or GIF writer; it still runs everything else the same.
+#ifdef ONDREVI2_NO_SCREENSHOTS
+constexpr bool kScreenshots = false;
+#else
+constexpr bool kScreenshots = true;
+#endif
 
 constexpr std::string_view kUsage =
     R"(Usage: ondrevi2-headless [OPTION]...
@@ -98,6 +110,10 @@ std::int64_t ParseFrames(const std::string& value) {
   return frames;
 }
 
+void RequirePictures(const std::string& option) {
+  if (!kScreenshots) throw UsageError(option + ": pictures are not available in this build");
+}
+
 int ParseScale(const std::string& value) {
   if (value.size() == 1 && value[0] >= '0' + platform::kMinPictureScale &&
       value[0] <= '0' + platform::kMaxPictureScale) {
@@ -147,10 +163,13 @@ Options ParseOptions(int argc, char** argv) {
     } else if (name == "--frames") {
       options.frames = ParseFrames(*value);
     } else if (name == "--scale") {
+      RequirePictures(name);
       options.scale = ParseScale(*value);
     } else if (name == "--screenshot") {
+      RequirePictures(name);
       options.screenshot = *value;
     } else if (name == "--record") {
+      RequirePictures(name);
       options.record = *value;
     } else if (name == "--text") {
       options.text = *value;
@@ -209,6 +228,19 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
   platform::CommitOutput(out, file);
 }
 
+#ifndef ONDREVI2_NO_SCREENSHOTS
+// The screen at the stop in its own pixels, or as the 4:3 picture of `scale`.
+void WriteScreenshot(const std::filesystem::path& file, std::optional<int> scale) {
+  if (!scale) {
+    platform::WriteScreenPng(platform::screen, file);
+    return;
+  }
+  platform::Picture picture;
+  platform::ScalePicture(platform::screen, *scale, picture);
+  platform::WritePicturePng(picture, file);
+}
+#endif
+
 void Report(std::string_view message) {
   std::cerr << kProgram << ": " << message << '\n';
 }
@@ -246,11 +278,20 @@ int main(int argc, char** argv) {
   // From here on SIGINT and SIGTERM end the run at its next poll as "E" would, so the outputs
   // are written and no file is left half done.
   platform::CatchEndSignals();
-  platform::HeadlessBackend backend(std::move(options.keys), options.frames.has_value());
+  platform::AdoptHostFileModeMask();
+  platform::HeadlessBackend headless(std::move(options.keys), options.frames.has_value());
+  platform::Backend* backend = &headless;
+#ifndef ONDREVI2_NO_SCREENSHOTS
   std::optional<platform::RunRecorder> recorder;
+#endif
   std::optional<TraceFile> trace;
   try {
-    if (options.record) recorder.emplace(backend, *options.record, options.scale.value_or(1));
+#ifndef ONDREVI2_NO_SCREENSHOTS
+    if (options.record) {
+      recorder.emplace(headless, *options.record, options.scale.value_or(1));
+      backend = &*recorder;
+    }
+#endif
     if (options.trace) trace.emplace(*options.trace);
   } catch (const platform::OutputError& error) {
     Report(error.what());
@@ -266,8 +307,7 @@ int main(int argc, char** argv) {
       trace->Row(frame, idleIterations);
     };
   }
-  const program::RunOutcome outcome =
-      program::Run(recorder ? static_cast<platform::Backend&>(*recorder) : backend, run);
+  const program::RunOutcome outcome = program::Run(*backend, run);
   if (outcome.closeError) {
     Report("closing the text file failed: " +
            std::string(platform::ErrorMessage(*outcome.closeError)));
@@ -284,16 +324,10 @@ int main(int argc, char** argv) {
     }
   };
   if (trace) output([&] { trace->Close(); });
+#ifndef ONDREVI2_NO_SCREENSHOTS
   if (recorder) output([&] { recorder->Finish(platform::screen); });
-  if (options.screenshot && options.scale) {
-    output([&] {
-      platform::Picture picture;
-      platform::ScalePicture(platform::screen, *options.scale, picture);
-      platform::WritePicturePng(picture, *options.screenshot);
-    });
-  } else if (options.screenshot) {
-    output([&] { platform::WriteScreenPng(platform::screen, *options.screenshot); });
-  }
+  if (options.screenshot) output([&] { WriteScreenshot(*options.screenshot, options.scale); });
+#endif
   if (options.text)
     output([&] { WriteText(*options.text, platform::ScreenText(platform::screen)); });
   return status;

@@ -72,6 +72,19 @@ void RemoveStaleTemporaries(const fs::path& folder, const std::string& name) {
   ::closedir(dir);
 }
 
+// Moves `from` to `to` unless something is there: 0, EEXIST, or the system's reason.
+int MoveToNewName(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // Without the no-replace rename (NFS, WebAssembly) a hard link fails as surely on a name that
+  // is taken.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const fs::path& target, ExistingName existing) : target_(target) {
@@ -170,22 +183,9 @@ int AtomicFile::Commit() {
 int AtomicFile::CommitNew(const fs::path& name) {
   FinishWriting();
   if (error_ == 0 && !temporary_.empty()) {
-    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-      temporary_.clear();
-    } else if (errno == EEXIST) {
-      return EEXIST;
-    } else if (errno != EINVAL && errno != ENOSYS) {
-      Fail(errno);
-    } else if (::link(temporary_.c_str(), name.c_str()) == 0) {
-      // A file system without the no-replace rename (NFS): a hard link fails as surely on a
-      // name that is taken.
-      ::unlink(temporary_.c_str());
-      temporary_.clear();
-    } else if (errno == EEXIST) {
-      return EEXIST;
-    } else {
-      Fail(errno);
-    }
+    const int moved = MoveToNewName(temporary_, name);
+    if (moved == EEXIST) return EEXIST;
+    if (moved != 0) Fail(moved);
   }
   if (error_ == 0) temporary_.clear();
   Discard();

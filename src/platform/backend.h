@@ -26,6 +26,9 @@ class Backend {
   // The idle of one frame: `iterations` empty iterations.
   virtual void Idle(std::int64_t iterations) = 0;
   virtual void End() = 0;
+  // The program's text file has been written and put in place. A backend that keeps files
+  // beyond the process (the browser's storage) saves it now.
+  virtual void FileWritten() {}
 };
 
 // Why a run stopped that the program did not end itself.
@@ -38,5 +41,8 @@ struct StopRun {
 
 void InstallBackend(Backend* backend);
 Backend& CurrentBackend();
+
+// Tells the installed backend, if any, that the program's text file has been written.
+void NoteFileWritten();
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/backend.h"
 #include "platform/errors.h"
 
 namespace platform {
@@ -210,6 +211,7 @@ void CloseAllFiles() {
   textFile.column = 1;
   if (writer == nullptr) return;
   if (const int error = writer->Commit(); error != 0) RaiseError(WriteErrorCode(error));
+  NoteFileWritten();
 }
 
 namespace detail {

@@ -1,78 +1,72 @@
 #include "platform/backends/sdl/sdl_keys.h"
 
 #include <optional>
-#include <utility>
-
-#include "platform/keys.h"
 
 namespace platform {
 namespace {
 
-KeyDownOutcome Key(std::string key) {
-  return {true, std::move(key)};
-}
-KeyDownOutcome Key(char code) {
-  return {true, std::string(1, code)};
-}
-KeyDownOutcome NoKey() {
-  return {true, {}};
-}
-
-std::optional<int> ExtendedScanCode(SDL_Keycode sym) {
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) return kScanF1 + static_cast<int>(sym - SDLK_F1);
+std::optional<NamedKey> NamedKeyOf(SDL_Keycode sym) {
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+    return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + static_cast<int>(sym - SDLK_F1));
+  }
   switch (sym) {
-    case SDLK_F11:
-      return kScanF11;
-    case SDLK_F12:
-      return kScanF12;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return NamedKey::Enter;
+    case SDLK_BACKSPACE:
+      return NamedKey::Backspace;
+    case SDLK_TAB:
+      return NamedKey::Tab;
+    case SDLK_ESCAPE:
+      return NamedKey::Escape;
     case SDLK_HOME:
-      return kScanHome;
+      return NamedKey::Home;
     case SDLK_UP:
-      return kScanUp;
+      return NamedKey::Up;
     case SDLK_PAGEUP:
-      return kScanPageUp;
+      return NamedKey::PageUp;
     case SDLK_LEFT:
-      return kScanLeft;
+      return NamedKey::Left;
     case SDLK_RIGHT:
-      return kScanRight;
+      return NamedKey::Right;
     case SDLK_END:
-      return kScanEnd;
+      return NamedKey::End;
     case SDLK_DOWN:
-      return kScanDown;
+      return NamedKey::Down;
     case SDLK_PAGEDOWN:
-      return kScanPageDown;
+      return NamedKey::PageDown;
     case SDLK_INSERT:
-      return kScanInsert;
+      return NamedKey::Insert;
     case SDLK_DELETE:
-      return kScanDelete;
+      return NamedKey::Delete;
     default:
       return std::nullopt;
   }
 }
 
 // The keypad's second meaning, which it has while Num Lock is off.
-std::optional<int> KeypadScanCode(SDL_Scancode scancode) {
+std::optional<NamedKey> KeypadNamedKey(SDL_Scancode scancode) {
   switch (scancode) {
     case SDL_SCANCODE_KP_7:
-      return kScanHome;
+      return NamedKey::Home;
     case SDL_SCANCODE_KP_8:
-      return kScanUp;
+      return NamedKey::Up;
     case SDL_SCANCODE_KP_9:
-      return kScanPageUp;
+      return NamedKey::PageUp;
     case SDL_SCANCODE_KP_4:
-      return kScanLeft;
+      return NamedKey::Left;
     case SDL_SCANCODE_KP_6:
-      return kScanRight;
+      return NamedKey::Right;
     case SDL_SCANCODE_KP_1:
-      return kScanEnd;
+      return NamedKey::End;
     case SDL_SCANCODE_KP_2:
-      return kScanDown;
+      return NamedKey::Down;
     case SDL_SCANCODE_KP_3:
-      return kScanPageDown;
+      return NamedKey::PageDown;
     case SDL_SCANCODE_KP_0:
-      return kScanInsert;
+      return NamedKey::Insert;
     case SDL_SCANCODE_KP_PERIOD:
-      return kScanDelete;
+      return NamedKey::Delete;
     default:
       return std::nullopt;
   }
@@ -113,40 +107,16 @@ bool IsModifier(SDL_Keycode sym) {
 }  // namespace
 
 KeyDownOutcome TranslateKeyDown(const SDL_Keysym& keysym) {
-  const SDL_Keycode sym = keysym.sym;
-  if (IsModifier(sym)) return {};
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Key(kEnter);
-    case SDLK_BACKSPACE:
-      return Key(kBackspace);
-    case SDLK_TAB:
-      return Key(kTab);
-    case SDLK_ESCAPE:
-      return Key(kEscape);
-    default:
-      break;
-  }
-  if (const auto scan = ExtendedScanCode(sym)) return Key(ExtendedKey(*scan));
-  if ((keysym.mod & KMOD_NUM) == 0) {
-    if (const auto scan = KeypadScanCode(keysym.scancode)) return Key(ExtendedKey(*scan));
-  }
-
-  const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
-  const bool alt = (keysym.mod & KMOD_ALT) != 0;
-  // AltGr (reported as Mode, or as Ctrl+Alt on some systems) types characters: leave it to
-  // the text input.
-  if ((keysym.mod & KMOD_MODE) != 0 || (ctrl && alt)) return {};
-  if (ctrl) {
-    if (const auto letter = LetterOf(keysym)) return Key(static_cast<char>(*letter - 'a' + 1));
-    return NoKey();
-  }
-  if (alt) {
-    if (const auto letter = LetterOf(keysym)) return Key(ExtendedKey(*LetterScanCode(*letter)));
-    return NoKey();
-  }
-  return {};
+  if (IsModifier(keysym.sym)) return {};
+  KeyPress press;
+  press.named = NamedKeyOf(keysym.sym);
+  if (!press.named && (keysym.mod & KMOD_NUM) == 0) press.named = KeypadNamedKey(keysym.scancode);
+  press.letter = LetterOf(keysym);
+  press.ctrl = (keysym.mod & KMOD_CTRL) != 0;
+  press.alt = (keysym.mod & KMOD_ALT) != 0;
+  // AltGr is reported as Mode, or as Ctrl+Alt on some systems.
+  press.altGr = (keysym.mod & KMOD_MODE) != 0 || (press.ctrl && press.alt);
+  return TranslateKeyPress(press);
 }
 
 bool IsFullScreenToggle(const SDL_Keysym& keysym) {

@@ -1,19 +1,12 @@
-// Key-down events turned into the program's keys. Printable keys are left to the text input
-// that follows their key-down, so any keyboard layout and Shift work.
+// Key-down events turned into the program's keys through the common key table. Printable keys
+// are left to the text input that follows their key-down, so any keyboard layout and Shift work.
 #pragma once
 
 #include <SDL.h>
 
-#include <string>
+#include "platform/backends/common/key_table.h"
 
 namespace platform {
-
-struct KeyDownOutcome {
-  // The key-down decides the key itself (`key`, possibly empty for a combination that gives
-  // no key); any text input the same press produces is to be dropped.
-  bool decided = false;
-  std::string key;
-};
 
 // Enter, Backspace, Tab and Escape give their control character, Ctrl+letter 1 to 26,
 // Alt+letter, the function keys, cursor keys and the keypad without Num Lock their extended
