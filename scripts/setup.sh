@@ -12,7 +12,7 @@ esac
 
 ondrevi2_packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libx11-dev libpng-dev zlib1g-dev
+  libsdl2-dev libx11-dev libpng-dev libgif-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   console-setup-linux

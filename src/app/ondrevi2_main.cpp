@@ -2,6 +2,7 @@
 // configuration.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,8 @@
 int main() {
   std::unique_ptr<platform::Backend> backend;
   try {
-    backend = platform::MakeSdlBackend();
+    // Screenshots and recordings go to a folder beside video.dat.
+    backend = platform::MakeSdlBackend(std::filesystem::absolute("captures"));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "ondrevi2: cannot open the window: %s\n", failure.what());
     return 1;

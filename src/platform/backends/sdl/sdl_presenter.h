@@ -27,6 +27,7 @@ class SdlPresenter {
   // After the render device was reset (its textures are gone): makes them anew and redraws.
   void RecreateTextures();
   void ToggleFullScreen();
+  void SetTitle(const char* title);
   // The refresh rate of the window's display in Hz; 60 when the display does not say.
   int RefreshRate() const;
 
