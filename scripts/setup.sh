@@ -13,7 +13,7 @@ esac
 # What the two programs need to build and run.
 ondrevi2_run_packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libx11-dev libpng-dev zlib1g-dev
+  libsdl2-dev libx11-dev libpng-dev libgif-dev zlib1g-dev
   console-setup-linux
 )
 

@@ -178,5 +178,23 @@ TEST_F(AtomicFileTest, TemporariesOfKilledWritersAreRemovedByTheNextWrite) {
   for (const std::string& name : kept) EXPECT_EQ(Read(folder_ / name), "keep") << name;
 }
 
+// The captures of a window take the next free number: a name already there is never replaced,
+// and the write waits for another name.
+TEST_F(AtomicFileTest, CommitNewNeverReplacesAndKeepsTheWriteForAnotherName) {
+  const mode_t previous = ::umask(022);
+  Put("capture-1.png", "older");
+  AtomicFile out(folder_ / "capture-1.png", ExistingName::Replace);
+  out.Write("new");
+  EXPECT_EQ(out.CommitNew(folder_ / "capture-1.png"), EEXIST);
+  EXPECT_EQ(Read(folder_ / "capture-1.png"), "older");
+  EXPECT_EQ(out.CommitNew(folder_ / "capture-2.png"), 0);
+  ::umask(previous);
+  EXPECT_EQ(Read(folder_ / "capture-2.png"), "new");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"capture-1.png", "capture-2.png"}));
+  struct stat status {};
+  ASSERT_EQ(::stat((folder_ / "capture-2.png").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
 }  // namespace
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/backends/headless/screen_png.h"
+#include "platform/backends/common/screen_png.h"
 #include "platform/screen.h"
 #include "support/png_reading.h"
 #include "support/program_run.h"

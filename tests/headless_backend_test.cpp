@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,27 @@ TEST(HeadlessBackend, AWaitUsesUpTheIdlePollsTheAnimationLeft) {
   EXPECT_EQ(backend.PollKey(platform::screen, false), "");
   EXPECT_EQ(backend.PollKey(platform::screen, false), "");
   EXPECT_EQ(backend.PollKey(platform::screen, false), "y");
+}
+
+// What a recording counts as time: each poll finding no key, however a wait uses them up.
+TEST(HeadlessBackend, CountsTheIdlePollsEachPollStandsFor) {
+  HeadlessBackend backend(
+      ParseKeyScript("x{idle 2}a{idle 3}{idle 4}b{idle 18446744073709551615}{idle 5}c"), false);
+  const struct {
+    bool waiting;
+    std::string key;
+    std::uint64_t idlePolls;
+  } polls[] = {
+      {false, "x", 0},
+      {false, "", 1},
+      {true, "a", 1},
+      {true, "b", 7},
+      {true, "c", std::numeric_limits<std::uint64_t>::max()},
+  };
+  for (const auto& poll : polls) {
+    EXPECT_EQ(backend.PollKey(platform::screen, poll.waiting), poll.key);
+    EXPECT_EQ(backend.IdlePollsOfLastPoll(), poll.idlePolls) << "key " << poll.key;
+  }
 }
 
 TEST(HeadlessBackend, IdleRecordsTheLastCountAndDropIsHarmless) {

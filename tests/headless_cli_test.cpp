@@ -1,13 +1,11 @@
 // Runs the built ondrevi2-headless as a user would.
+#include "support/headless_cli.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,58 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& argument) {
-  std::string quoted = "'";
-  for (const char c : argument) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
+using Outcome = testing_support::CliOutcome;
+using testing_support::FileBytes;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-class HeadlessCli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ondrevi2-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    fs::create_directory(folder_ / "work");
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  // Runs the program (a hang ends as status 124) from the test folder with `arguments`, after
-  // the shell commands `setUp` (each ending in "&&").
-  Outcome Run(const std::vector<std::string>& arguments, const std::string& setUp = "") {
-    std::string command = "cd " + Quote(folder_.string()) + " && " + setUp + " timeout 120 " +
-                          Quote(ONDREVI2_HEADLESS_EXE);
-    for (const std::string& argument : arguments) command += " " + Quote(argument);
-    command += " >out.txt 2>err.txt </dev/null";
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    if (raw != -1 && WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
-    outcome.out = ReadFile(folder_ / "out.txt");
-    outcome.err = ReadFile(folder_ / "err.txt");
-    return outcome;
-  }
-
-  fs::path folder_;
-};
+class HeadlessCli : public testing_support::HeadlessCliTest {};
 
 struct UsageCase {
   std::vector<std::string> arguments;
@@ -93,6 +43,11 @@ TEST_F(HeadlessCli, UsageErrorsExitWith2AndNameTheProblemBeforeAnythingRuns) {
       {{"--workdir", "no-such-folder"}, "\"no-such-folder\" is not a folder"},
       {{"--screenshot", ""}, "--screenshot needs a non-empty value"},
       {{"--keys", ""}, "--keys needs a non-empty value"},
+      {{"--record", ""}, "--record needs a non-empty value"},
+      {{"--scale", "0", "--record", "r.gif"}, "--scale: \"0\" is not a whole number from 1 to 8"},
+      {{"--scale", "9", "--screenshot", "s.png"}, "--scale: \"9\""},
+      {{"--scale", "2x", "--record", "r.gif"}, "--scale: \"2x\""},
+      {{"--scale", "2", "--text", "t.txt"}, "--scale needs --screenshot or --record"},
       {{"--help=yes"}, "--help takes no value"},
       {{"--version=1"}, "--version takes no value"},
       {{"-v"}, "unknown option -v"},
@@ -122,8 +77,8 @@ TEST_F(HeadlessCli, HelpPrintsUsageAndExits0) {
     const Outcome outcome = Run(arguments);
     EXPECT_EQ(outcome.status, 0) << arguments.size();
     EXPECT_TRUE(outcome.out.starts_with("Usage: ondrevi2-headless")) << outcome.out;
-    for (const char* option : {"--adapter", "--keys", "--frames", "--screenshot", "--text",
-                               "--trace", "--workdir", "{idle N}"}) {
+    for (const char* option : {"--adapter", "--keys", "--frames", "--screenshot", "--record",
+                               "--scale", "--text", "--trace", "--workdir", "{idle N}"}) {
       EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(outcome.err, "");
@@ -160,7 +115,7 @@ TEST_F(HeadlessCli, FailedOutputsKeepTheEarlierFiles) {
   std::string expected = "frame limit\n";
   for (const std::string& name : outputs) {
     expected += "ondrevi2-headless: cannot write " + name + ": File too large\n";
-    EXPECT_EQ(ReadFile(folder_ / name), "earlier " + name);
+    EXPECT_EQ(FileBytes(folder_ / name), "earlier " + name);
   }
   EXPECT_EQ(outcome.err, expected);
   std::vector<std::string> left;

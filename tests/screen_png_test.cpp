@@ -1,4 +1,4 @@
-#include "platform/backends/headless/screen_png.h"
+#include "platform/backends/common/screen_png.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

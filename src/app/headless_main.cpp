@@ -15,21 +15,26 @@
 #include "platform/atomic_file.h"
 #include "platform/backends/common/end_signals.h"
 #include "platform/backends/common/file_mode_mask.h"
+#include "platform/backends/common/output_error.h"
+#include "platform/backends/common/scaled_picture.h"
 #include "platform/backends/common/screen_text.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/headless/key_script.h"
-#include "platform/backends/headless/output_file.h"
-#include "platform/backends/headless/screen_png.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 #include "program/run.h"
 #include "simulation/state.h"
 
+#ifndef ONDREVI2_NO_SCREENSHOTS
+#include "platform/backends/common/screen_png.h"
+#include "platform/backends/headless/run_recorder.h"
+#endif
+
 namespace {
 
 constexpr std::string_view kProgram = "ondrevi2-headless";
 
-// The WebAssembly build has no PNG writer; it still runs everything else the same.
+// The WebAssembly build has no PNG or GIF writer; it still runs everything else the same.
 #ifdef ONDREVI2_NO_SCREENSHOTS
 constexpr bool kScreenshots = false;
 #else
@@ -49,7 +54,14 @@ Runs Ondrevi2 without a window: keys come from a script, the screen can be saved
                       {alt-a}..{alt-z}; {{ and }} for braces; {idle N}: the next N polls
                       find no key
   --frames N          stop once the N-th frame of the animation has been drawn
-  --screenshot FILE   write the screen at the stop as a PNG picture
+  --screenshot FILE   write the screen at the stop as a PNG picture, in the mode's own
+                      pixels (or as --scale says)
+  --record FILE       write every picture the run shows as a looping GIF that plays at the
+                      speed of the window: a frame of the animation lasts 1/60 s plus its
+                      idle, each poll of a wait that finds no key 1/60 s ({idle 60} holds a
+                      picture for a second); a 4:3 picture, 640 x 480 times --scale
+  --scale N           --screenshot and --record as a 4:3 picture of N times 640 x 480
+                      pixels, N from 1 to 8, every pixel one of the screen's
   --text FILE         write the screen at the stop as text (UTF-8, one line per text row)
   --trace FILE        write one CSV row per animation frame
   --workdir DIR       folder of video.dat (default: the current folder)
@@ -73,6 +85,8 @@ struct Options {
   std::vector<platform::KeyScriptEvent> keys;
   std::optional<std::int64_t> frames;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> record;
+  std::optional<int> scale;
   std::optional<std::filesystem::path> text;
   std::optional<std::filesystem::path> trace;
   std::optional<std::filesystem::path> workdir;
@@ -98,6 +112,20 @@ std::int64_t ParseFrames(const std::string& value) {
   return frames;
 }
 
+void RequirePictures(const std::string& option) {
+  if (!kScreenshots) throw UsageError(option + ": pictures are not available in this build");
+}
+
+int ParseScale(const std::string& value) {
+  if (value.size() == 1 && value[0] >= '0' + platform::kMinPictureScale &&
+      value[0] <= '0' + platform::kMaxPictureScale) {
+    return value[0] - '0';
+  }
+  throw UsageError("--scale: \"" + value + "\" is not a whole number from " +
+                   std::to_string(platform::kMinPictureScale) + " to " +
+                   std::to_string(platform::kMaxPictureScale));
+}
+
 Options ParseOptions(int argc, char** argv) {
   Options options;
   std::vector<std::string> seen;
@@ -110,7 +138,8 @@ Options ParseOptions(int argc, char** argv) {
     }
     const bool known = name == "--help" || name == "--version" || name == "--adapter" ||
                        name == "--keys" || name == "--frames" || name == "--screenshot" ||
-                       name == "--text" || name == "--trace" || name == "--workdir";
+                       name == "--text" || name == "--trace" || name == "--workdir" ||
+                       name == "--record" || name == "--scale";
     if (!known) {
       if (name.starts_with("-")) throw UsageError("unknown option " + name);
       throw UsageError("unexpected argument \"" + name + "\"");
@@ -136,10 +165,15 @@ Options ParseOptions(int argc, char** argv) {
       }
     } else if (name == "--frames") {
       options.frames = ParseFrames(*value);
+    } else if (name == "--scale") {
+      RequirePictures(name);
+      options.scale = ParseScale(*value);
     } else if (name == "--screenshot") {
-      if (!kScreenshots)
-        throw UsageError("--screenshot: screenshots are not available in this build");
+      RequirePictures(name);
       options.screenshot = *value;
+    } else if (name == "--record") {
+      RequirePictures(name);
+      options.record = *value;
     } else if (name == "--text") {
       options.text = *value;
     } else if (name == "--trace") {
@@ -151,6 +185,9 @@ Options ParseOptions(int argc, char** argv) {
       }
       options.workdir = std::filesystem::absolute(*value);
     }
+  }
+  if (options.scale && !options.screenshot && !options.record) {
+    throw UsageError("--scale needs --screenshot or --record");
   }
   return options;
 }
@@ -194,6 +231,19 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
   platform::CommitOutput(out, file);
 }
 
+#ifndef ONDREVI2_NO_SCREENSHOTS
+// The screen at the stop in its own pixels, or as the 4:3 picture of `scale`.
+void WriteScreenshot(const std::filesystem::path& file, std::optional<int> scale) {
+  if (!scale) {
+    platform::WriteScreenPng(platform::screen, file);
+    return;
+  }
+  platform::Picture picture;
+  platform::ScalePicture(platform::screen, *scale, picture);
+  platform::WritePicturePng(picture, file);
+}
+#endif
+
 void Report(std::string_view message) {
   std::cerr << kProgram << ": " << message << '\n';
 }
@@ -226,17 +276,25 @@ int main(int argc, char** argv) {
   // are written and no file is left half done.
   platform::CatchEndSignals();
   platform::AdoptHostFileModeMask();
+  platform::HeadlessBackend headless(std::move(options.keys), options.frames.has_value());
+  platform::Backend* backend = &headless;
+#ifndef ONDREVI2_NO_SCREENSHOTS
+  std::optional<platform::RunRecorder> recorder;
+#endif
   std::optional<TraceFile> trace;
-  if (options.trace) {
-    try {
-      trace.emplace(*options.trace);
-    } catch (const platform::OutputError& error) {
-      Report(error.what());
-      return 1;
+  try {
+#ifndef ONDREVI2_NO_SCREENSHOTS
+    if (options.record) {
+      recorder.emplace(headless, *options.record, options.scale.value_or(1));
+      backend = &*recorder;
     }
+#endif
+    if (options.trace) trace.emplace(*options.trace);
+  } catch (const platform::OutputError& error) {
+    Report(error.what());
+    return 1;
   }
 
-  platform::HeadlessBackend backend(std::move(options.keys), options.frames.has_value());
   program::RunOptions run;
   run.adapter = platform::Offers(options.adapter);
   run.workFolder = options.workdir;
@@ -246,7 +304,7 @@ int main(int argc, char** argv) {
       trace->Row(frame, idleIterations);
     };
   }
-  const program::RunOutcome outcome = program::Run(backend, run);
+  const program::RunOutcome outcome = program::Run(*backend, run);
   if (outcome.closeError) {
     Report("closing the text file failed: " +
            std::string(platform::ErrorMessage(*outcome.closeError)));
@@ -264,8 +322,8 @@ int main(int argc, char** argv) {
   };
   if (trace) output([&] { trace->Close(); });
 #ifndef ONDREVI2_NO_SCREENSHOTS
-  if (options.screenshot)
-    output([&] { platform::WriteScreenPng(platform::screen, *options.screenshot); });
+  if (recorder) output([&] { recorder->Finish(platform::screen); });
+  if (options.screenshot) output([&] { WriteScreenshot(*options.screenshot, options.scale); });
 #endif
   if (options.text)
     output([&] { WriteText(*options.text, platform::ScreenText(platform::screen)); });

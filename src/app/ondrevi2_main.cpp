@@ -2,6 +2,7 @@
 // current folder is its only configuration; --help and --version print and exit.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<platform::Backend> backend;
   try {
-    backend = platform::MakeSdlBackend();
+    // Screenshots and recordings go to a folder beside video.dat.
+    backend = platform::MakeSdlBackend(std::filesystem::absolute("captures"));
   } catch (const platform::NoDisplayError& failure) {
     std::fprintf(stderr, "ondrevi2: %s; ondrevi2-headless runs without one\n", failure.what());
     return 1;

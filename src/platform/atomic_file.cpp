@@ -72,6 +72,19 @@ void RemoveStaleTemporaries(const fs::path& folder, const std::string& name) {
   ::closedir(dir);
 }
 
+// Moves `from` to `to` unless something is there: 0, EEXIST, or the system's reason.
+int MoveToNewName(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // Without the no-replace rename (NFS, WebAssembly) a hard link fails as surely on a name that
+  // is taken.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const fs::path& target, ExistingName existing) : target_(target) {
@@ -158,18 +171,34 @@ void AtomicFile::WriteOut(std::string_view bytes) {
 }
 
 int AtomicFile::Commit() {
-  if (fd_ >= 0 && error_ == 0) {
-    Flush();
-    // A stream written in place has nothing to put on disk.
-    if (error_ == 0 && !temporary_.empty() && ::fsync(fd_) != 0) Fail(errno);
-  }
-  Close();
+  FinishWriting();
   if (error_ == 0 && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     Fail(errno);
   }
   if (error_ == 0) temporary_.clear();
   Discard();
   return error_;
+}
+
+int AtomicFile::CommitNew(const fs::path& name) {
+  FinishWriting();
+  if (error_ == 0 && !temporary_.empty()) {
+    const int moved = MoveToNewName(temporary_, name);
+    if (moved == EEXIST) return EEXIST;
+    if (moved != 0) Fail(moved);
+  }
+  if (error_ == 0) temporary_.clear();
+  Discard();
+  return error_;
+}
+
+void AtomicFile::FinishWriting() {
+  if (fd_ >= 0 && error_ == 0) {
+    Flush();
+    // A stream written in place has nothing to put on disk.
+    if (error_ == 0 && !temporary_.empty() && ::fsync(fd_) != 0) Fail(errno);
+  }
+  Close();
 }
 
 void AtomicFile::Discard() {

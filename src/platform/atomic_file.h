@@ -40,6 +40,10 @@ class AtomicFile {
   // Returns 0, or the system error number of the first failure (the temporary then removed).
   int Commit();
 
+  // Commit onto `name` (beside the target) only if nothing is there: EEXIST when something
+  // is, the write then kept for another name; any other failure as for Commit.
+  int CommitNew(const std::filesystem::path& name);
+
   // Drops the write: the temporary removed, the target left as it was.
   void Discard();
 
@@ -48,6 +52,8 @@ class AtomicFile {
 
  private:
   void Fail(int error);
+  // The bytes out and on disk, the file closed.
+  void FinishWriting();
   void Flush();
   void WriteOut(std::string_view bytes);
   void Close();

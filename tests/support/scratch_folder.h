@@ -1,6 +1,8 @@
 // A scratch folder for a test, and reading back what is in it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,5 +23,14 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
 // Runs `body` with files limited to `bytes` (and SIGXFSZ ignored), so that a write past the
 // limit fails part way with EFBIG; the limit is lifted again afterwards.
 void WithFileSizeLimit(std::uint64_t bytes, const std::function<void()>& body);
+
+// A fixture with a scratch folder of its own for each test, removed after it.
+class ScratchFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = MakeScratchFolder("test_"); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path folder_;
+};
 
 }  // namespace testing_support

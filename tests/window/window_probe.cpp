@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
@@ -297,15 +298,21 @@ void Spin(double seconds, std::int64_t idle) {
   platform::PollKey();
   const Clock::time_point start = Clock::now();
   long presents = 0;
+  Clock::time_point previous = start;
+  Clock::duration longest{};
   while (SecondsSince(start) < seconds) {
     ++platform::screen.pixels[static_cast<std::size_t>(presents % 640)];
     ++platform::screen.generation;
     platform::PollKey();
     platform::CurrentBackend().Idle(idle);
     ++presents;
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, now - previous);
+    previous = now;
   }
   const double elapsed = SecondsSince(start);
-  std::printf("presents %ld in %.3f s: %.2f per second\n", presents, elapsed, presents / elapsed);
+  std::printf("presents %ld in %.3f s: %.2f per second, longest frame %.1f ms\n", presents, elapsed,
+              presents / elapsed, std::chrono::duration<double, std::milli>(longest).count());
 }
 
 void Wait(double seconds) {
@@ -327,7 +334,8 @@ void Wait(double seconds) {
 // The program at full speed: frames drawn per second as the step loop runs, and the frames
 // that followed the one before by more than 1.5 intervals of a 60 Hz display (dropped ones).
 int RunProgram(double seconds) {
-  std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
+  std::unique_ptr<platform::Backend> backend =
+      platform::MakeSdlBackend(std::filesystem::absolute("captures"));
   Clock::time_point first{};
   Clock::time_point last{};
   long frames = 0;
@@ -368,7 +376,8 @@ int main(int argc, char** argv) {
                  "wait SECONDS | run SECONDS\n";
     return 2;
   }
-  std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
+  std::unique_ptr<platform::Backend> backend =
+      platform::MakeSdlBackend(std::filesystem::absolute("captures"));
   platform::InstallBackend(backend.get());
   int mode = 12;
   if (showsKeys || animates) mode = std::atoi(argv[2]);

@@ -47,6 +47,40 @@ async function main() {
   try {
     const page = await browser.newPage();
     page.on('pageerror', error => problems.push(error.message));
+    // What the page saves lands in a folder of its own.
+    const downloads = path.join(outDir, 'downloads');
+    fs.rmSync(downloads, {recursive: true, force: true});
+    fs.mkdirSync(downloads, {recursive: true});
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const downloaded = async (name, timeout = 10000) => {
+      const file = path.join(downloads, name);
+      const end = Date.now() + timeout;
+      while (Date.now() < end) {
+        if (fs.existsSync(file) && fs.statSync(file).size > 0) return file;
+        await sleep(50);
+      }
+      throw new Error(`${name} was not downloaded`);
+    };
+    // The pixels of two PNG pictures compared in the page: their sizes, and how many differ.
+    const samePictures = (a, b) => page.evaluate(async (a, b) => {
+      const pixels = async base64 => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + base64;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        return {size: [image.width, image.height],
+                data: context.getImageData(0, 0, image.width, image.height).data};
+      };
+      const [first, second] = [await pixels(a), await pixels(b)];
+      let differing = 0;
+      for (let i = 0; i < first.data.length; i++) if (first.data[i] !== second.data[i]) differing++;
+      return {sizes: [first.size, second.size], differing};
+    }, fs.readFileSync(a).toString('base64'), fs.readFileSync(b).toString('base64'));
     await page.setViewport({width: 1280, height: 1000});
 
     const screenText = () => page.evaluate(
@@ -174,6 +208,24 @@ async function main() {
              `${result.differing} pixels differ from ${png}, the first ${JSON.stringify(result.first)}`);
     });
 
+    await check('"save picture" saves the paused picture, the --scale 2 picture of that step', async () => {
+      const text = await screenText();
+      const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
+      await page.click('#save-picture');
+      const saved = await downloaded('ondrevi2.png');
+      const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
+      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
+      const png = path.join(outDir, `desktop-paused-${steps}-scale-2.png`);
+      execFileSync(nativeHeadless, ['--workdir', work, '--keys', `{idle ${steps - 1}}P`,
+                                    '--scale', '2', '--screenshot', png], {stdio: 'pipe'});
+      fs.rmSync(work, {recursive: true});
+      const result = await samePictures(saved, png);
+      expect(JSON.stringify(result.sizes) === '[[1280,960],[1280,960]]',
+             `sizes ${JSON.stringify(result.sizes)}`);
+      expect(result.differing === 0, `${result.differing} channel values differ from ${png}`);
+      expect(await screenText() === text, 'the button reached the program: the pause ended');
+    });
+
     await check('"H" on the on-screen keys shows the help page', async () => {
       await page.keyboard.press('x');  // goes on from the pause
       await page.click('#toggle-keys');
@@ -184,6 +236,33 @@ async function main() {
       await page.click('#toggle-keys');
       await page.keyboard.press('x');  // back to the main screen
       await waitForText("Press 'H' for Help Menu", 'main screen after help');
+    });
+
+    await check('"record" twice saves a WebM of the running canvas; the title says meanwhile', async () => {
+      await page.click('#record');
+      expect(await page.title() === 'Ondrevi2 - recording', `the title is "${await page.title()}"`);
+      await sleep(1500);
+      await page.click('#record');
+      const saved = await downloaded('ondrevi2.webm');
+      expect(await page.title() === 'Ondrevi2', `the title is "${await page.title()}" after`);
+      const bytes = fs.readFileSync(saved);
+      expect(bytes.subarray(0, 4).equals(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])),
+             'not a WebM (Matroska) file');
+      const video = await page.evaluate(async base64 => {
+        const element = document.createElement('video');
+        element.muted = true;
+        element.src = 'data:video/webm;base64,' + base64;
+        await new Promise((resolve, reject) => {
+          element.onloadeddata = resolve;
+          element.onerror = () => reject(new Error('the video does not decode'));
+        });
+        const canvas = document.getElementById('screen');
+        return {size: [element.videoWidth, element.videoHeight], canvas: [canvas.width, canvas.height]};
+      }, bytes.toString('base64'));
+      expect(JSON.stringify(video.size) === JSON.stringify(video.canvas),
+             `the video is ${video.size}, the canvas ${video.canvas}`);
+      const text = await waitForText("Press 'H' for Help Menu", 'main screen after recording');
+      expect(!text.includes('integrations'), 'the buttons reached the program');
     });
 
     await check('"E" shows the ended state, and a key starts the program again', async () => {

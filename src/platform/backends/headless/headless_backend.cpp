@@ -1,5 +1,7 @@
 #include "platform/backends/headless/headless_backend.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/backends/common/end_signals.h"
@@ -12,14 +14,18 @@ HeadlessBackend::HeadlessBackend(std::vector<KeyScriptEvent> events, bool frameL
 
 std::string HeadlessBackend::PollKey(const ScreenState&, bool waiting) {
   if (EndSignalCaught()) throw EndProgramSignal{};
+  idlePollsOfLastPoll_ = 0;
   for (;;) {
     if (idlePollsLeft_ > 0) {
       // Inside a wait the idle polls are used up at once: each would only be polled again.
       if (waiting) {
+        idlePollsOfLastPoll_ += std::min(
+            idlePollsLeft_, std::numeric_limits<std::uint64_t>::max() - idlePollsOfLastPoll_);
         idlePollsLeft_ = 0;
         continue;
       }
       --idlePollsLeft_;
+      idlePollsOfLastPoll_ = 1;
       return std::string();
     }
     if (next_ == events_.size()) break;

@@ -30,6 +30,10 @@ class HeadlessBackend : public Backend {
 
   // The iterations of the last Idle (0 before any).
   std::int64_t LastIdleIterations() const { return lastIdleIterations_; }
+  // How many of the script's idle polls the last PollKey used up (0 when it typed a key at
+  // once; all of them due, however many, inside a wait): the polls finding no key that it
+  // stands for. Stops at the largest count rather than wrapping.
+  std::uint64_t IdlePollsOfLastPoll() const { return idlePollsOfLastPoll_; }
 
  private:
   std::vector<KeyScriptEvent> events_;
@@ -37,6 +41,7 @@ class HeadlessBackend : public Backend {
   std::uint64_t idlePollsLeft_ = 0;
   bool frameLimited_;
   std::int64_t lastIdleIterations_ = 0;
+  std::uint64_t idlePollsOfLastPoll_ = 0;
 };
 
 }  // namespace platform

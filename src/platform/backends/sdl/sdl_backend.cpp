@@ -3,7 +3,8 @@
 // presented, none skipped, so at full speed the step loop runs at the display's refresh rate,
 // timed here because vsync is not honoured everywhere. With nothing to show and no key
 // waiting, PollKey blocks on window events for up to one interval, so a program polling in a
-// tight loop for a key uses next to no CPU.
+// tight loop for a key uses next to no CPU. Screenshots and recordings copy the screen shown
+// and leave the rest to a thread of their own.
 #include "platform/backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/backends/common/capture_thread.h"
 #include "platform/backends/common/pacing_clock.h"
 #include "platform/backends/common/type_ahead.h"
 #include "platform/backends/common/typed_text.h"
@@ -24,25 +26,37 @@ namespace {
 
 using Clock = PacingClock::Clock;
 
+// Screenshots and recordings: the picture of --scale 2 in the headless runner.
+constexpr int kCaptureScale = 2;
+constexpr const char* kTitle = "Ondrevi2";
+constexpr const char* kTitleRecording = "Ondrevi2 - recording";
+
 class SdlBackend final : public Backend {
  public:
-  SdlBackend() : presenter_(std::make_unique<SdlPresenter>()) { UpdateRefreshInterval(); }
+  explicit SdlBackend(std::filesystem::path capturesFolder)
+      : presenter_(std::make_unique<SdlPresenter>()), capturesFolder_(std::move(capturesFolder)) {
+    UpdateRefreshInterval();
+  }
 
   // Whether the program waits for a key does not matter here: an unchanged screen with no key
   // waiting blocks in either case.
   std::string PollKey(const ScreenState& shown, bool /*waiting*/) override {
     RequireOpen();
+    shown_ = &shown;
     PumpEvents();
     if (!presentedAny_ || shown.generation != presentedGeneration_) {
       WaitUntil(pacing_.NextPresentDue());
-      pacing_.Presented(Clock::now());
+      const Clock::time_point now = Clock::now();
+      pacing_.Presented(now);
       presenter_->Show(shown);
       presentedGeneration_ = shown.generation;
       presentedAny_ = true;
+      if (capture_ != nullptr) capture_->Shown(shown, now);
     } else if (keys_.Empty()) {
       WaitForEvents(
           std::chrono::duration_cast<std::chrono::milliseconds>(pacing_.RefreshInterval()));
     }
+    if (capture_ != nullptr) ShowWhetherRecording();
     return keys_.Pop();
   }
 
@@ -61,7 +75,10 @@ class SdlBackend final : public Backend {
     WaitUntil(Clock::now() + pacing_.AddIdle(iterations));
   }
 
-  void End() override { presenter_.reset(); }
+  void End() override {
+    capture_.reset();
+    presenter_.reset();
+  }
 
  private:
   void RequireOpen() const {
@@ -149,10 +166,39 @@ class SdlBackend final : public Backend {
       dropNextText_ = true;
       return;
     }
+    if (const CaptureKey key = CaptureKeyOf(event.keysym); key != CaptureKey::None) {
+      if (event.repeat == 0) Capture(key);
+      dropNextText_ = true;
+      return;
+    }
     KeyDownOutcome outcome = TranslateKeyDown(event.keysym);
     // The text input of a printable key follows its key-down; a decided key's text must not.
     dropNextText_ = outcome.decided;
     if (!outcome.key.empty()) keys_.Push(std::move(outcome.key));
+  }
+
+  // The screen the program shows (or is about to: keys are handled only between its frames).
+  void Capture(CaptureKey key) {
+    if (shown_ == nullptr) return;
+    if (capture_ == nullptr) {
+      capture_ = std::make_unique<CaptureThread>(capturesFolder_, kCaptureScale);
+    }
+    if (key == CaptureKey::Screenshot) {
+      capture_->Screenshot(*shown_);
+    } else if (capture_->Recording()) {
+      capture_->StopRecording(Clock::now());
+    } else {
+      capture_->StartRecording(*shown_, Clock::now());
+    }
+    ShowWhetherRecording();
+  }
+
+  // The title says when a recording runs (one that fails stops by itself).
+  void ShowWhetherRecording() {
+    const bool recording = capture_->Recording();
+    if (recording == titleSaysRecording_) return;
+    presenter_->SetTitle(recording ? kTitleRecording : kTitle);
+    titleSaysRecording_ = recording;
   }
 
   std::unique_ptr<SdlPresenter> presenter_;
@@ -162,12 +208,16 @@ class SdlBackend final : public Backend {
   bool presentedAny_ = false;
   std::uint64_t presentedGeneration_ = 0;
   PacingClock pacing_;
+  std::filesystem::path capturesFolder_;
+  std::unique_ptr<CaptureThread> capture_;
+  const ScreenState* shown_ = nullptr;
+  bool titleSaysRecording_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() {
-  return std::make_unique<SdlBackend>();
+std::unique_ptr<Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder) {
+  return std::make_unique<SdlBackend>(capturesFolder);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The program in a real window.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -18,7 +19,9 @@ struct NoDisplayError : std::runtime_error {
 // Opens the window (see SdlPresenter). Throws NoDisplayError without a display, and
 // std::runtime_error when the window or its renderer cannot be had. Once the window is closed (or
 // the process gets SIGTERM or SIGINT), PollKey, DropTypedAhead and Idle throw EndProgramSignal.
-// Alt+Enter toggles full screen and is no key.
-std::unique_ptr<Backend> MakeSdlBackend();
+// Alt+Enter toggles full screen and is no key; nor are Ctrl+F5 and Ctrl+F6, which save the
+// picture shown (as 2 x 640 x 480) and start and stop a recording of it into `capturesFolder`
+// (see CaptureThread).
+std::unique_ptr<Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder);
 
 }  // namespace platform

@@ -124,4 +124,11 @@ bool IsFullScreenToggle(const SDL_Keysym& keysym) {
          (keysym.mod & KMOD_ALT) != 0 && (keysym.mod & KMOD_CTRL) == 0;
 }
 
+CaptureKey CaptureKeyOf(const SDL_Keysym& keysym) {
+  if ((keysym.mod & KMOD_CTRL) == 0 || (keysym.mod & KMOD_ALT) != 0) return CaptureKey::None;
+  if (keysym.sym == SDLK_F5) return CaptureKey::Screenshot;
+  if (keysym.sym == SDLK_F6) return CaptureKey::Recording;
+  return CaptureKey::None;
+}
+
 }  // namespace platform

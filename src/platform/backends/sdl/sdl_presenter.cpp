@@ -298,6 +298,10 @@ void SdlPresenter::ToggleFullScreen() {
   Redraw();
 }
 
+void SdlPresenter::SetTitle(const char* title) {
+  SDL_SetWindowTitle(sdl_->window, title);
+}
+
 int SdlPresenter::RefreshRate() const {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(sdl_->window);

@@ -33,6 +33,7 @@ class SdlPresenter {
   // Full screen and back. Where no window manager does full screen, the window itself is made
   // to cover the display and then put back.
   void ToggleFullScreen();
+  void SetTitle(const char* title);
   // The refresh rate of the window's display in Hz; 60 when the display does not say.
   int RefreshRate() const;
 

@@ -1,5 +1,4 @@
-// The outputs of a headless run (trace, screen text, picture), written as video.dat is: the name
-// holds the earlier file or the complete new one.
+// The failure to write one of the front ends' output files.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 namespace platform {
 
+// Its message names the file and the cause.
 struct OutputError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -16,5 +16,8 @@ struct OutputError : std::runtime_error {
 // Puts the output `file`, written to `out`, in place. Raises OutputError naming the file and the
 // system's reason when that or an earlier write of it failed.
 void CommitOutput(AtomicFile& out, const std::filesystem::path& file);
+
+// Raises OutputError for `file` when `out` could not be started or a write to it failed.
+void RequireWritable(const AtomicFile& out, const std::filesystem::path& file);
 
 }  // namespace platform

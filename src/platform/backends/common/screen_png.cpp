@@ -1,7 +1,7 @@
 // libpng reports errors by longjmp, so everything it touches lives in plain C storage set up
 // before the setjmp; C++ objects stay in the caller. Its bytes go through AtomicFile, whose
 // first failure ends the encoding silently: the caller names the system's reason, once.
-#include "platform/backends/headless/screen_png.h"
+#include "platform/backends/common/screen_png.h"
 
 #include <png.h>
 
@@ -54,27 +54,50 @@ bool EncodeRows(AtomicFile* out, int width, int height, png_bytep* rows) {
   return true;
 }
 
-}  // namespace
-
-void WriteScreenPng(const ScreenState& screenState, const std::filesystem::path& file) {
-  const std::size_t width = static_cast<std::size_t>(screenState.width);
-  const std::size_t height = static_cast<std::size_t>(screenState.height);
-  std::vector<png_byte> rgb(width * height * 3);
-  for (std::size_t i = 0; i < width * height; ++i) {
-    const std::uint32_t colour = PaletteRgb(screenState, screenState.pixels[i]);
-    rgb[3 * i] = static_cast<png_byte>(colour >> 16);
-    rgb[3 * i + 1] = static_cast<png_byte>(colour >> 8);
-    rgb[3 * i + 2] = static_cast<png_byte>(colour);
+// Writes width x height pixels, each the colour `rgb` gives palette number `pixels[i]`, into
+// `out`; `file` names it in messages.
+void WritePng(int width, int height, const std::uint8_t* pixels, auto rgb, AtomicFile& out,
+              const std::filesystem::path& file) {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<png_byte> bytes(count * 3);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t colour = rgb(pixels[i]);
+    bytes[3 * i] = static_cast<png_byte>(colour >> 16);
+    bytes[3 * i + 1] = static_cast<png_byte>(colour >> 8);
+    bytes[3 * i + 2] = static_cast<png_byte>(colour);
   }
-  std::vector<png_bytep> rows(height);
-  for (std::size_t y = 0; y < height; ++y) rows[y] = rgb.data() + y * width * 3;
-
-  AtomicFile out(file, ExistingName::Follow);
-  const bool encoded = EncodeRows(&out, screenState.width, screenState.height, rows.data());
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    rows[y] = bytes.data() + y * static_cast<std::size_t>(width) * 3;
+  }
+  const bool encoded = EncodeRows(&out, width, height, rows.data());
   if (out.error() == 0 && !encoded) {
     throw OutputError("cannot write " + file.string() + ": PNG encoding failed");
   }
+}
+
+std::uint32_t StandardRgb(std::uint8_t number) {
+  return PaletteRgb(16, number);
+}
+
+}  // namespace
+
+void WriteScreenPng(const ScreenState& screenState, const std::filesystem::path& file) {
+  AtomicFile out(file, ExistingName::Follow);
+  WritePng(
+      screenState.width, screenState.height, screenState.pixels.data(),
+      [&screenState](std::uint8_t number) { return PaletteRgb(screenState, number); }, out, file);
   CommitOutput(out, file);
+}
+
+void WritePicturePng(const Picture& picture, const std::filesystem::path& file) {
+  AtomicFile out(file, ExistingName::Follow);
+  EncodePicturePng(picture, out, file);
+  CommitOutput(out, file);
+}
+
+void EncodePicturePng(const Picture& picture, AtomicFile& out, const std::filesystem::path& file) {
+  WritePng(picture.width, picture.height, picture.pixels.data(), StandardRgb, out, file);
 }
 
 }  // namespace platform

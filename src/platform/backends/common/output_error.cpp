@@ -1,4 +1,4 @@
-#include "platform/backends/headless/output_file.h"
+#include "platform/backends/common/output_error.h"
 
 namespace platform {
 
@@ -6,6 +6,10 @@ void CommitOutput(AtomicFile& out, const std::filesystem::path& file) {
   if (const int error = out.Commit(); error != 0) {
     throw OutputError(WriteFailureMessage(file, error));
   }
+}
+
+void RequireWritable(const AtomicFile& out, const std::filesystem::path& file) {
+  if (out.error() != 0) throw OutputError(WriteFailureMessage(file, out.error()));
 }
 
 }  // namespace platform

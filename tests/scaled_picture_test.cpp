@@ -1,0 +1,108 @@
+#include "platform/backends/common/scaled_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace platform {
+namespace {
+
+ScreenState Painted(int mode, const std::function<std::uint8_t(int x, int y)>& number) {
+  ScreenState shown = ClearedScreen(*FindMode(mode));
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      shown.pixels[static_cast<std::size_t>(y) * shown.width + x] = number(x, y);
+    }
+  }
+  return shown;
+}
+
+// Which screen row (or column) each picture row (column) shows, read back bit by bit: the
+// screen with the rows whose index has bit b set lit tells bit b of every picture row's source.
+std::vector<int> SourcesAlong(int mode, int scale, bool rows) {
+  const ModeInfo& info = *FindMode(mode);
+  const int length = rows ? info.height : info.width;
+  const int pictureLength = (rows ? 480 : 640) * scale;
+  std::vector<int> source(static_cast<std::size_t>(pictureLength), 0);
+  Picture picture;
+  for (int bit = 0; (1 << bit) < length; ++bit) {
+    ScalePicture(Painted(mode,
+                         [&](int x, int y) {
+                           return static_cast<std::uint8_t>(((rows ? y : x) >> bit) & 1);
+                         }),
+                 scale, picture);
+    for (int i = 0; i < pictureLength; ++i) {
+      const std::size_t at = rows ? static_cast<std::size_t>(i) * picture.width : i;
+      if (picture.pixels[at] != 0) source[static_cast<std::size_t>(i)] |= 1 << bit;
+    }
+  }
+  return source;
+}
+
+// Every screen row (column) in order, and the first j of them covering within one picture
+// pixel of j times the picture's share of each, for every j.
+void ExpectSpreadEvenly(const std::vector<int>& source, int length, bool wholeCover) {
+  const auto pictureLength = static_cast<std::int64_t>(source.size());
+  std::vector<std::int64_t> covered(static_cast<std::size_t>(length), 0);
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    ASSERT_LT(source[i], length);
+    if (i > 0) {
+      ASSERT_GE(source[i], source[i - 1]) << "at " << i;
+    }
+    ++covered[static_cast<std::size_t>(source[i])];
+  }
+  std::int64_t prefix = 0;
+  for (int j = 1; j <= length; ++j) {
+    prefix += covered[static_cast<std::size_t>(j - 1)];
+    if (wholeCover) {
+      EXPECT_GT(covered[static_cast<std::size_t>(j - 1)], 0) << "row or column " << j - 1;
+    }
+    // |prefix - j * pictureLength / length| < 1
+    EXPECT_LT(std::abs(prefix * length - j * pictureLength), length) << "first " << j;
+  }
+}
+
+TEST(ScalePictureTest, FourToThreeFromWholePixelsSpreadEvenly) {
+  struct Case {
+    int mode;
+    int scale;
+  };
+  const Case cases[] = {{12, 1}, {12, 2}, {9, 1}, {9, 3}, {2, 1},
+                        {2, 2},  {3, 1},  {3, 2}, {0, 1}, {2, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", scale " << c.scale);
+    const ModeInfo& info = *FindMode(c.mode);
+    const std::vector<int> rowOf = SourcesAlong(c.mode, c.scale, true);
+    const std::vector<int> columnOf = SourcesAlong(c.mode, c.scale, false);
+    ExpectSpreadEvenly(rowOf, info.height, true);
+    // 720 columns into 640 cannot all stay.
+    ExpectSpreadEvenly(columnOf, info.width, 640 * c.scale >= info.width);
+
+    // Every pixel is its source pixel in the standard palette's numbers.
+    const ScreenState shown = Painted(
+        c.mode, [](int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 13) % 256); });
+    Picture picture;
+    ScalePicture(shown, c.scale, picture);
+    ASSERT_EQ(picture.width, 640 * c.scale);
+    ASSERT_EQ(picture.height, 480 * c.scale);
+    ASSERT_EQ(picture.pixels.size(), static_cast<std::size_t>(picture.width) * picture.height);
+    int wrong = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const std::uint8_t number =
+            shown.pixels[static_cast<std::size_t>(rowOf[y]) * shown.width + columnOf[x]];
+        const std::uint8_t expected =
+            info.colours == 2 ? (number == 0 ? 0 : 15) : (number > 15 ? 15 : number);
+        if (picture.pixels[static_cast<std::size_t>(y) * picture.width + x] != expected) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The window's capture keys under Xvfb: in the paused program Ctrl+F5 writes the picture the
+# headless program shows at that frame (--scale 2), Ctrl+F6 twice writes a GIF of it, neither
+# ends the pause; the title says while a recording runs; files are numbered after the highest
+# there and never overwrite one; a recording of the running animation plays at its speed.
+#   capture_keys_test.sh ONDREVI2 ONDREVI2_HEADLESS
+# Exits 77 (skip) only when xvfb-run, xdotool or ImageMagick is missing.
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+
+if [ "${1:-}" != --inside ]; then
+  require_tools /usr/bin/convert /usr/bin/compare /usr/bin/identify
+  rerun_under_xvfb "$0" "$1" "$2"
+fi
+
+program=$2
+headless=$3
+work=$4
+run=$work/run
+captures=$run/captures
+mkdir -p "$captures"
+printf ' 3             2.7 \r\n' >"$run/video.dat"
+echo older >"$captures/screenshot-0007.png"
+
+send() { xdotool key --window "$wid" "$@"; }
+
+# Waits up to 10 s for file $1.
+await_file() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$1 was not written: $(cat "$work/err")"
+  return 1
+}
+
+# Waits up to 5 s for the window's title to be $1.
+await_title() {
+  local i title
+  for ((i = 0; i < 50; i++)); do
+    title=$(xdotool getwindowname "$wid")
+    [ "$title" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the title is \"$title\", not \"$1\""
+}
+
+# The sum of a GIF's delays in hundredths, its frame count and its shortest delay.
+delays() {
+  /usr/bin/identify -format '%T\n' "$1" |
+    awk '{ total += $1; n++; if (n == 1 || $1 < low) low = $1 } END { print total, n, low }'
+}
+
+(cd "$run" && exec "$program") >"$work/out" 2>"$work/err" &
+pid=$!
+wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
+[ -n "$wid" ] || { fail "no window: $(cat "$work/err")"; exit 1; }
+
+sleep 1
+xdotool type --window "$wid" p
+sleep 0.5
+send ctrl+F5
+await_file "$captures/screenshot-0008.png"
+send ctrl+F6
+await_title "Ondrevi2 - recording"
+sleep 1
+send ctrl+F6
+await_title "Ondrevi2"
+await_file "$captures/recording-0001.gif"
+send ctrl+F5
+await_file "$captures/screenshot-0009.png"
+
+[ "$(cat "$captures/screenshot-0007.png")" = older ] || fail "screenshot-0007.png was overwritten"
+/usr/bin/identify -format '%w x %h\n' "$captures/screenshot-0008.png" | grep -qx '1280 x 960' ||
+  fail "the screenshot is not 1280 x 960"
+# Still paused: the keys never reached the program.
+cmp -s "$captures/screenshot-0008.png" "$captures/screenshot-0009.png" ||
+  fail "the picture changed after Ctrl+F6: the pause ended"
+read -r total frames shortest < <(delays "$captures/recording-0001.gif")
+[ "$frames" = 1 ] || fail "the recording of the pause has $frames frames"
+[ "$total" -ge 100 ] || fail "the recording of a second's pause lasts $total hundredths"
+/usr/bin/convert "$captures/recording-0001.gif[0]" "$work/gif-frame.png"
+differing=$(/usr/bin/compare -metric AE "$work/gif-frame.png" "$captures/screenshot-0008.png" \
+  null: 2>&1)
+[ "$differing" = 0 ] || fail "the recording's picture differs from the screenshot in $differing pixels"
+
+# The headless program paused at the same frame writes the same file.
+found=
+for ((frame = 1; frame <= 1500 && !found; frame++)); do
+  mkdir -p "$work/headless" && cp "$run/video.dat" "$work/headless/"
+  "$headless" --workdir "$work/headless" --keys "{idle $((frame - 1))}P" --scale 2 \
+    --screenshot "$work/headless.png" 2>/dev/null
+  cmp -s "$work/headless.png" "$captures/screenshot-0008.png" && found=$frame
+done
+[ -n "$found" ] && echo "the screenshot is the headless picture paused at frame $found" ||
+  fail "no frame of the headless program pauses with the window's screenshot"
+
+# Recording the animation: 50 frames a second, as long as it ran.
+xdotool type --window "$wid" x
+sleep 0.3
+send ctrl+F6
+await_title "Ondrevi2 - recording"
+sleep 1.5
+send ctrl+F6
+await_file "$captures/recording-0002.gif"
+read -r total frames shortest < <(delays "$captures/recording-0002.gif")
+echo "recording of the animation: $frames frames, $total hundredths, shortest $shortest"
+[ "$shortest" -ge 2 ] || fail "a frame of $shortest hundredths"
+[ "$total" -ge 140 ] && [ "$total" -le 400 ] || fail "1.5 s recorded as $total hundredths"
+[ "$frames" -ge $((total / 2 - 5)) ] || fail "$frames frames in $total hundredths"
+
+xdotool type --window "$wid" E
+for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "the program did not end"; }
+wait "$pid"
+code=$?
+[ $code -eq 0 ] || fail "status $code: $(cat "$work/err")"
+grep -q "wrote $captures/screenshot-0008.png" "$work/err" || fail "no report of the screenshot"
+leftovers=$(find "$captures" -name '.*')
+[ -z "$leftovers" ] || fail "temporary files left: $leftovers"
+
+exit $((failures > 0))
