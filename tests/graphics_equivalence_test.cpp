@@ -29,6 +29,7 @@
 #include "platform/graphics.h"
 #include "platform/raster.h"
 #include "platform/screen.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -417,9 +418,16 @@ std::string Hex(std::uint64_t value) {
   return text;
 }
 
+// The digests were recorded in a fresh process, the screen's generation counted from there:
+// whatever an earlier test's run left behind (an adapter without mode 3, a generation moved
+// on) is put back first.
 class GraphicsEquivalenceTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::ResetScreen(); }
+  void SetUp() override {
+    testing_support::ResetEverything();
+    platform::screen = platform::ScreenState{};
+    platform::ResetScreen();
+  }
   void TearDown() override { platform::ResetScreen(); }
 };
 
