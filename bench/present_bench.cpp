@@ -1,10 +1,11 @@
-// The cost of showing a frame: the palette conversion alone, and the whole present (convert,
-// upload, scale, present) on SDL's video driver of choice, "dummy" unless SDL_VIDEODRIVER says
-// otherwise (e.g. SDL_VIDEODRIVER=x11 under Xvfb).
+// The cost of showing a frame: the palette conversion alone, and a present (find what changed,
+// convert, upload, scale, send) in a real window, so under Xvfb:
+//   xvfb-run -a -s '-screen 0 1600x1200x24' build/ondrevi2_bench --benchmark_filter=Present
+// once with every pixel changed, once with a block of 24 x 20 pixels moved, as a frame of the
+// animation changes a few thousand pixels.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 #include <vector>
 
@@ -41,20 +42,41 @@ void BM_ConvertScreen(benchmark::State& state) {
 BENCHMARK(BM_ConvertScreen)->Arg(12)->Arg(9)->Arg(3);
 
 // Unpaced: the presenter itself never waits; pacing lives in the backend.
-void BM_Present(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
+void Present(benchmark::State& state, bool whole) {
   platform::ScreenState shown = PatternScreen(static_cast<int>(state.range(0)));
   try {
     platform::SdlPresenter presenter;
+    int frame = 0;
     for (auto _ : state) {
-      ++shown.pixels[0];
+      ++frame;
+      if (whole) {
+        for (std::uint8_t& pixel : shown.pixels) pixel = static_cast<std::uint8_t>(pixel + 1);
+      } else {
+        const int left = frame * 37 % (shown.width - 24);
+        const int top = frame * 23 % (shown.height - 20);
+        for (int y = top; y < top + 20; ++y) {
+          for (int x = left; x < left + 24; ++x) {
+            shown.pixels[static_cast<std::size_t>(y) * shown.width + x] =
+                static_cast<std::uint8_t>(frame % 16);
+          }
+        }
+      }
       presenter.Show(shown);
     }
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
   }
 }
-BENCHMARK(BM_Present)->Arg(12)->Arg(9)->Unit(benchmark::kMillisecond);
+
+void BM_PresentWhole(benchmark::State& state) {
+  Present(state, true);
+}
+BENCHMARK(BM_PresentWhole)->Arg(12)->Arg(9)->Unit(benchmark::kMillisecond);
+
+void BM_PresentBlock(benchmark::State& state) {
+  Present(state, false);
+}
+BENCHMARK(BM_PresentBlock)->Arg(12)->Arg(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

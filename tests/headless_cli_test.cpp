@@ -49,6 +49,8 @@ TEST_F(HeadlessCli, UsageErrorsExitWith2AndNameTheProblemBeforeAnythingRuns) {
       {{"--scale", "2x", "--record", "r.gif"}, "--scale: \"2x\""},
       {{"--scale", "2", "--text", "t.txt"}, "--scale needs --screenshot or --record"},
       {{"--help=yes"}, "--help takes no value"},
+      {{"--version=1"}, "--version takes no value"},
+      {{"-v"}, "unknown option -v"},
   };
   for (const UsageCase& c : cases) {
     std::vector<std::string> arguments = {"--trace", "trace.csv"};
@@ -68,8 +70,10 @@ TEST_F(HeadlessCli, UsageErrorsExitWith2AndNameTheProblemBeforeAnythingRuns) {
 
 TEST_F(HeadlessCli, HelpPrintsUsageAndExits0) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
+                                                    {"-h"},
                                                     {"--keys", "E", "--help"},
-                                                    {"--help", "--frames", "x"}}) {
+                                                    {"--help", "--frames", "x"},
+                                                    {"--version", "-h"}}) {
     const Outcome outcome = Run(arguments);
     EXPECT_EQ(outcome.status, 0) << arguments.size();
     EXPECT_TRUE(outcome.out.starts_with("Usage: ondrevi2-headless")) << outcome.out;
@@ -77,6 +81,16 @@ TEST_F(HeadlessCli, HelpPrintsUsageAndExits0) {
                                "--scale", "--text", "--trace", "--workdir", "{idle N}"}) {
       EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
+    EXPECT_EQ(outcome.err, "");
+  }
+}
+
+TEST_F(HeadlessCli, VersionPrintsTheProjectsVersionAndExits0) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--version"}, {"--frames", "x", "--version"}}) {
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, 0) << arguments.size();
+    EXPECT_EQ(outcome.out, "ondrevi2-headless " ONDREVI2_VERSION "\n");
     EXPECT_EQ(outcome.err, "");
   }
 }

@@ -77,5 +77,24 @@ TEST(ConvertScreenTest, WholeScreenRowByRowInTheScreensColours) {
                                              0xFF000000, 0xFFFFFFFF, 0x12345678}));
 }
 
+// A part lands where the whole conversion puts it; the rest of the picture stays as it was.
+TEST(ConvertScreenTest, PartOnlyItsOwnPixels) {
+  ScreenState shown;
+  shown.width = 4;
+  shown.height = 3;
+  shown.colours = 16;
+  shown.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  std::vector<std::uint32_t> whole(12);
+  ConvertScreen(shown, kArgb8888, whole.data());
+  std::vector<std::uint32_t> out(12, 0);
+  ConvertScreenPart(shown, kArgb8888, {1, 1, 2, 2}, out.data());
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const bool inside = x >= 1 && x < 3 && y >= 1;
+      EXPECT_EQ(out[y * 4 + x], inside ? whole[y * 4 + x] : 0u) << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

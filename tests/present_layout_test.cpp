@@ -48,17 +48,65 @@ TEST(PresentLayoutTest, FourToThreePictureCentredWithItsScaling) {
   }
 }
 
-TEST(InitialWindowScaleTest, LargestMultipleWithinNinetyPercent) {
+// The space the usable area leaves once the window's frame is taken off.
+TEST(InitialWindowSizeTest, LargestMultipleElseLargestFourToThree) {
   struct Case {
-    int usableWidth, usableHeight, scale;
+    int availableWidth, availableHeight;
+    WindowSize size;
   };
   const Case cases[] = {
-      {1280, 1024, 1}, {1600, 1200, 2}, {1920, 1040, 1}, {2560, 1400, 2},
-      {3840, 2100, 3}, {1422, 1067, 1}, {1423, 1067, 2}, {800, 500, 1},
+      // 1920 x 1080 with a 32-pixel panel and a 25-pixel frame: twice 640 x 480.
+      {1918, 1023, {1280, 960}},
+      {1280, 960, {1280, 960}},
+      {1279, 960, {1276, 957}},
+      {1600, 1200, {1280, 960}},
+      {2560, 1400, {1280, 960}},
+      {3840, 2100, {2560, 1920}},
+      {3838, 2090, {2560, 1920}},
+      // Only once 640 x 480 fits: the largest 4:3 size, which is drawn scaled.
+      {1364, 711, {948, 711}},
+      {1366, 768, {1024, 768}},
+      {1024, 700, {932, 699}},
+      {640, 480, {640, 480}},
+      {800, 500, {664, 498}},
+      // Smaller than the screen: the largest 4:3 size, not under 320 x 240.
+      {600, 400, {532, 399}},
+      {300, 200, {320, 240}},
+      {0, 0, {320, 240}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(InitialWindowScale(c.usableWidth, c.usableHeight), c.scale)
-        << c.usableWidth << "x" << c.usableHeight;
+    EXPECT_EQ(InitialWindowSize(c.availableWidth, c.availableHeight), c.size)
+        << c.availableWidth << "x" << c.availableHeight;
+  }
+}
+
+TEST(PictureRectOfTest, OutputPixelsThatShowAChangedPart) {
+  struct Case {
+    int screenWidth, screenHeight, outputWidth, outputHeight;
+    PixelRect changed, picture;
+  };
+  const Case cases[] = {
+      // Integer multiples: the part enlarged, nothing more.
+      {640, 480, 640, 480, {16, 8, 32, 16}, {16, 8, 32, 16}},
+      {640, 480, 1280, 960, {16, 8, 32, 16}, {32, 16, 64, 32}},
+      {640, 480, 2560, 1440, {0, 0, 16, 8}, {320, 0, 48, 24}},
+      {640, 480, 1280, 960, {624, 472, 16, 8}, {1248, 944, 32, 16}},
+      // Scaled: the edges rounded outwards, one output pixel more on each side, cut at the
+      // picture's edges.
+      {640, 480, 1000, 600, {16, 8, 32, 16}, {100 + 20 - 1, 10 - 1, 40 + 2, 20 + 2}},
+      {640, 480, 1000, 600, {0, 0, 16, 8}, {100, 0, 20 + 1, 10 + 1}},
+      {640, 480, 1000, 600, {624, 472, 16, 8}, {100 + 780 - 1, 590 - 1, 20 + 1, 10 + 1}},
+      {640, 350, 1280, 960, {0, 8, 16, 8}, {0, 21 - 1, 32 + 1, 23 + 2}},
+      {640, 480, 300, 200, {320, 240, 16, 8}, {18 + 132 - 1, 1 + 99 - 1, 7 + 2, 4 + 2}},
+  };
+  for (const Case& c : cases) {
+    const PresentLayout layout =
+        ComputePresentLayout(c.screenWidth, c.screenHeight, c.outputWidth, c.outputHeight);
+    const PixelRect picture = PictureRectOf(layout, c.screenWidth, c.screenHeight, c.changed);
+    EXPECT_EQ(picture, c.picture) << c.screenWidth << "x" << c.screenHeight << " in "
+                                  << c.outputWidth << "x" << c.outputHeight << ": got " << picture.x
+                                  << "," << picture.y << " " << picture.width << "x"
+                                  << picture.height;
   }
 }
 

@@ -21,7 +21,7 @@ allowed() {
     setup/*) echo 'platform/[^/]*$ setup/' ;;
     display/*) echo 'platform/[^/]*$ simulation/ setup/ display/' ;;
     program/*) echo 'platform/[^/]*$ simulation/ setup/ display/ program/' ;;
-    app/*) echo 'platform/ simulation/ setup/ display/ program/' ;;
+    app/*) echo 'platform/ simulation/ setup/ display/ program/ app/' ;;
     *) echo '' ;;
   esac
 }

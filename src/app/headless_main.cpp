@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/info_options.h"
 #include "platform/adapters.h"
 #include "platform/atomic_file.h"
 #include "platform/backends/common/end_signals.h"
@@ -64,7 +65,8 @@ Runs Ondrevi2 without a window: keys come from a script, the screen can be saved
   --text FILE         write the screen at the stop as text (UTF-8, one line per text row)
   --trace FILE        write one CSV row per animation frame
   --workdir DIR       folder of video.dat (default: the current folder)
-  --help              show this help and exit (whatever else is given)
+  -h, --help          show this help and exit (whatever else is given)
+  --version           show the version and exit (whatever else is given)
 
 The run stops when the program ends ("ended"), at the frame limit ("frame limit"), or when
 the keys are used up ("keys used up"): without --frames at the next poll after the last key;
@@ -134,10 +136,10 @@ Options ParseOptions(int argc, char** argv) {
       value = name.substr(equals + 1);
       name.resize(equals);
     }
-    const bool known = name == "--help" || name == "--adapter" || name == "--keys" ||
-                       name == "--frames" || name == "--screenshot" || name == "--text" ||
-                       name == "--trace" || name == "--workdir" || name == "--record" ||
-                       name == "--scale";
+    const bool known = name == "--help" || name == "--version" || name == "--adapter" ||
+                       name == "--keys" || name == "--frames" || name == "--screenshot" ||
+                       name == "--text" || name == "--trace" || name == "--workdir" ||
+                       name == "--record" || name == "--scale";
     if (!known) {
       if (name.starts_with("-")) throw UsageError("unknown option " + name);
       throw UsageError("unexpected argument \"" + name + "\"");
@@ -146,7 +148,8 @@ Options ParseOptions(int argc, char** argv) {
       if (earlier == name) throw UsageError("option " + name + " given more than once");
     }
     seen.push_back(name);
-    if (name == "--help") throw UsageError("--help takes no value");  // bare --help: above
+    // A bare --help or --version never gets here: main answers it first.
+    if (name == "--help" || name == "--version") throw UsageError(name + " takes no value");
     if (!value) {
       if (i + 1 >= argc) throw UsageError("option " + name + " needs a value");
       value = argv[++i];
@@ -260,13 +263,7 @@ const char* StopLine(program::RunEnd end) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Help comes first, whatever else the command line holds.
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--help") {
-      std::cout << kUsage;
-      return 0;
-    }
-  }
+  if (const auto status = app::PrintInfoAsked(argc, argv, kProgram, kUsage)) return *status;
   Options options;
   try {
     options = ParseOptions(argc, argv);

@@ -1,21 +1,55 @@
-// The program in a window. It has no options: video.dat in the current folder is its only
-// configuration.
+// The program in a window. It takes no option that changes what it does: video.dat in the
+// current folder is its only configuration; --help and --version print and exit.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "app/info_options.h"
 #include "platform/backend.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/errors.h"
 #include "program/run.h"
 
-int main() {
+namespace {
+
+constexpr std::string_view kUsage =
+    R"(Usage: ondrevi2 [--help | --version]
+Shows Ondrevi2 in a window: two double pendulums that start almost alike and drift apart.
+The first run in a folder asks for the graphics adapter and the aspect and keeps both in
+video.dat in the current folder; later runs there read it and ask nothing.
+ondrevi2-headless runs the same program without a window, typed at by a key script.
+
+  -h, --help    show this help and exit
+  --version     show the version and exit
+
+In the window, H shows the keys; Alt+Enter toggles full screen.
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto status = app::PrintInfoAsked(argc, argv, "ondrevi2", kUsage)) return *status;
+  if (argc > 1) {
+    const std::string argument = argv[1];
+    if (argument.starts_with("-")) {
+      std::fprintf(stderr, "ondrevi2: unknown option %s\n", argument.c_str());
+    } else {
+      std::fprintf(stderr, "ondrevi2: unexpected argument \"%s\"\n", argument.c_str());
+    }
+    std::fprintf(stderr, "Try 'ondrevi2 --help'.\n");
+    return 2;
+  }
+
   std::unique_ptr<platform::Backend> backend;
   try {
     // Screenshots and recordings go to a folder beside video.dat.
     backend = platform::MakeSdlBackend(std::filesystem::absolute("captures"));
+  } catch (const platform::NoDisplayError& failure) {
+    std::fprintf(stderr, "ondrevi2: %s; ondrevi2-headless runs without one\n", failure.what());
+    return 1;
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "ondrevi2: cannot open the window: %s\n", failure.what());
     return 1;

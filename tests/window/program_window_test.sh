@@ -10,9 +10,9 @@ set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
-  require_tools xvfb-run xdotool /usr/bin/import /usr/bin/compare
+  require_tools xvfb-run xdotool /usr/bin/import /usr/bin/compare /usr/bin/identify
   make_work_folder
-  # 90 % of 1600 x 1200 takes a window of twice 640 x 480.
+  # 1600 x 1200 without a window manager takes a window of twice 640 x 480.
   xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$(realpath "$1")" \
     "$(realpath "$2")" "$work"
   status=$?
@@ -96,10 +96,33 @@ if start_program "$first"; then
   [ "$written" = "$expected_bytes" ] || fail "video.dat holds '$written'"
 fi
 
+# The window after many frames drawn in parts against the same screen drawn whole: paused, the
+# window is unmapped and mapped again, which redraws all of it.
+same_after_redraw() {
+  sleep 1.5
+  xdotool type --window "$wid" P
+  sleep 0.5
+  /usr/bin/import -window "$wid" -depth 8 "png:$work/parts.png" 2>/dev/null
+  xdotool windowunmap --sync "$wid"
+  xdotool windowmap --sync "$wid"
+  sleep 0.5
+  /usr/bin/import -window "$wid" -depth 8 "png:$work/whole.png" 2>/dev/null
+  local differing colours
+  differing=$(/usr/bin/compare -metric AE "$work/parts.png" "$work/whole.png" null: 2>&1)
+  colours=$(/usr/bin/identify -format '%k' "$work/whole.png")
+  if [ "$differing" = 0 ] && [ "$colours" -gt 2 ]; then
+    echo "after the animation, paused: the window drawn in parts equals it drawn whole"
+  else
+    fail "the window drawn in parts differs from it drawn whole in $differing pixels ($colours colours)"
+  fi
+  xdotool type --window "$wid" x
+}
+
 if [ -f "$first/video.dat" ] && start_program "$first"; then
   before=$(stat -c %Y.%s "$first/video.dat")
   expected_screen "$first" "" 5
   check_region 640x48+0+0 "a run that read video.dat"
+  same_after_redraw
   xdotool type --window "$wid" --delay 60 e
   expect_end "e on the main screen"
   [ "$(stat -c %Y.%s "$first/video.dat")" = "$before" ] || fail "the second run rewrote video.dat"

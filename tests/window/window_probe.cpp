@@ -6,12 +6,19 @@
 //                                   meanwhile, then prints "dropped"
 //   window_probe typeahead MODE     the same, but first idles 1.5 s, prints "idled", then shows
 //                                   the keys typed meanwhile (those the type-ahead buffer held)
-//   window_probe check MODE SHOT    compares SHOT (a binary PPM of the window) with the pattern
+//   window_probe animate MODE FRAMES  shows the pattern, prints "ready", and at the first key
+//                                   shows FRAMES frames that each change a few small parts of
+//                                   it, then prints "animated" and the keys as `keys` does
+//   window_probe check MODE SHOT [FRAMES]  compares SHOT (a binary PPM of the window) with the
+//                                   pattern, as FRAMES frames of `animate` leave it
 //   window_probe spin SECONDS [IDLE [MODE]]  changes the screen (mode 12 unless MODE) at every
 //                                   poll and idles IDLE iterations a frame, then prints the
 //                                   presents per second
 //   window_probe wait SECONDS       shows the pattern and polls in a wait for a key, then
 //                                   prints the CPU time used per second
+//   window_probe run SECONDS        runs the program itself (video.dat from the current
+//                                   folder) for SECONDS, then prints its frames per second and
+//                                   how many frames came later than 1.5 refresh intervals
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -23,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -34,6 +42,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "program/run.h"
 
 namespace {
 
@@ -66,14 +75,36 @@ int PatternNumber(int x, int y, int height) {
   return (x / 16 + 7 * (y / 10) + (x / 16) * (y / 10)) % 21;
 }
 
-void DrawPattern() {
-  platform::ScreenState& screen = platform::screen;
-  for (int y = 0; y < screen.height; ++y) {
-    for (int x = 0; x < screen.width; ++x) {
-      screen.pixels[static_cast<std::size_t>(y) * screen.width + x] =
-          static_cast<std::uint8_t>(PatternNumber(x, y, screen.height));
+// Frame `frame` of `animate`: a block of 24 x 20 pixels and a single pixel, each somewhere else
+// every frame, take a number of their own, so that a frame changes a few tiles anywhere.
+void AnimateFrame(std::vector<std::uint8_t>& pixels, int width, int height, int frame) {
+  const int left = frame * 37 % (width - 24);
+  const int top = frame * 23 % (height - 20);
+  for (int y = top; y < top + 20; ++y) {
+    for (int x = left; x < left + 24; ++x) {
+      pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(frame % 21);
     }
   }
+  pixels[static_cast<std::size_t>(frame * 7 % height) * width + frame * 13 % width] =
+      static_cast<std::uint8_t>((frame + 3) % 21);
+}
+
+// The pattern as `frames` frames of `animate` leave it.
+std::vector<std::uint8_t> ExpectedScreen(int width, int height, int frames) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      pixels[static_cast<std::size_t>(y) * width + x] =
+          static_cast<std::uint8_t>(PatternNumber(x, y, height));
+    }
+  }
+  for (int frame = 1; frame <= frames; ++frame) AnimateFrame(pixels, width, height, frame);
+  return pixels;
+}
+
+void DrawPattern() {
+  platform::ScreenState& screen = platform::screen;
+  screen.pixels = ExpectedScreen(screen.width, screen.height, 0);
   ++screen.generation;
 }
 
@@ -110,17 +141,20 @@ bool ReadPpm(const char* path, Image& image) {
 // Where one output pixel samples along one axis of `screenSize` pixels shown on `pictureSize`
 // output pixels: the two screen pixels and the weight of the second. With an integer multiple
 // it is the one pixel under it; else the screen enlarged by `prescale` whole pixels is sampled
-// linearly at the output pixel's centre.
+// linearly at the output pixel's centre. A scaler stepping in fixed point lands a little off
+// that centre: where the centre lies within 1/64 of a texel of the next texel over, `nearby` is
+// that texel's pixel, which may then blend in by a few levels.
 struct AxisSample {
   int first = 0;
   int second = 0;
   double weight = 0;
+  int nearby = 0;
 };
 
 AxisSample SampleAxis(int output, int screenSize, int pictureSize, bool exact) {
   if (exact) {
     const int pixel = output * screenSize / pictureSize;
-    return {pixel, pixel, 0};
+    return {pixel, pixel, 0, pixel};
   }
   const int prescale = (pictureSize + screenSize - 1) / screenSize;
   const int texels = screenSize * prescale;
@@ -129,7 +163,10 @@ AxisSample SampleAxis(int output, int screenSize, int pictureSize, bool exact) {
   const double weight = position - below;
   const int first = std::clamp(below, 0, texels - 1);
   const int second = std::clamp(below + 1, 0, texels - 1);
-  return {first / prescale, second / prescale, weight};
+  int nearby = first;
+  if (weight < 1.0 / 64) nearby = std::clamp(below - 1, 0, texels - 1);
+  if (weight > 1 - 1.0 / 64) nearby = std::clamp(below + 2, 0, texels - 1);
+  return {first / prescale, second / prescale, weight, nearby / prescale};
 }
 
 // The window must show the screen as the largest 4k x 3k picture, centred on black: pixel for
@@ -137,16 +174,17 @@ AxisSample SampleAxis(int output, int screenSize, int pictureSize, bool exact) {
 // and scaled down linearly. Where all the samples of an output pixel agree its colour must be
 // exact; where they differ (edges of screen pixels) the blend may be off by the renderer's
 // rounding.
-int Check(int mode, const char* shotPath) {
+int Check(int mode, const char* shotPath, int frames) {
   const platform::ModeInfo* info = platform::FindMode(mode);
   Image shot;
   if (info == nullptr || !ReadPpm(shotPath, shot)) {
     std::cerr << "cannot read mode or screenshot\n";
     return 2;
   }
-  // SDL's software scaler blends in fixed point and lands up to 5.4 levels from the exact
-  // blend (seen under Xvfb); OpenGL lands within 3.
-  constexpr int kBlendTolerance = 6;
+  // SDL's software scaler weighs in 7 bits and truncates, twice (across, then down): it lands
+  // up to 7.6 levels from the exact blend (seen under Xvfb at 936 x 702, 6.3 at 1276 x 957,
+  // 5.4 at 800 x 600); OpenGL lands within 3.
+  constexpr int kBlendTolerance = 8;
   const int sw = info->width;
   const int sh = info->height;
   const int unit = std::min(shot.width / 4, shot.height / 3);
@@ -155,8 +193,9 @@ int Check(int mode, const char* shotPath) {
   const int rx = (shot.width - rw) / 2;
   const int ry = (shot.height - rh) / 2;
   const bool exact = rw % sw == 0 && rh % sh == 0;
+  const std::vector<std::uint8_t> expectedScreen = ExpectedScreen(sw, sh, frames);
   const auto colourAt = [&](int x, int y) {
-    return ExpectedColour(info->colours, PatternNumber(x, y, sh));
+    return ExpectedColour(info->colours, expectedScreen[static_cast<std::size_t>(y) * sw + x]);
   };
 
   long wrong = 0;
@@ -173,7 +212,9 @@ int Check(int mode, const char* shotPath) {
         const Rgb c10 = colourAt(u.second, v.first);
         const Rgb c01 = colourAt(u.first, v.second);
         const Rgb c11 = colourAt(u.second, v.second);
-        even = c00 == c10 && c00 == c01 && c00 == c11;
+        for (const int x : {u.first, u.second, u.nearby}) {
+          for (const int y : {v.first, v.second, v.nearby}) even = even && colourAt(x, y) == c00;
+        }
         for (int k = 0; k < 3; ++k) {
           const double top = c00[k] + (c10[k] - c00[k]) * u.weight;
           const double bottom = c01[k] + (c11[k] - c01[k]) * u.weight;
@@ -224,12 +265,24 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void ShowKeys(const std::string& command) {
+void ShowKeys(const std::string& command, int animatedFrames) {
   platform::KeyWaitScope waiting;
   platform::PollKey();
   std::printf("ready\n");
   std::fflush(stdout);
-  if (command != "keys") {
+  if (animatedFrames > 0) {
+    while (platform::PollKey().empty()) {
+    }
+    platform::ScreenState& screen = platform::screen;
+    for (int frame = 1; frame <= animatedFrames; ++frame) {
+      AnimateFrame(screen.pixels, screen.width, screen.height, frame);
+      ++screen.generation;
+      platform::PollKey();
+    }
+    std::printf("animated\n");
+    std::fflush(stdout);
+  }
+  if (command == "drop" || command == "typeahead") {
     platform::CurrentBackend().Idle(72000 * 3 / 2);
     if (command == "drop") platform::DropTypedAheadKeys();
     std::printf(command == "drop" ? "dropped\n" : "idled\n");
@@ -278,30 +331,61 @@ void Wait(double seconds) {
               100 * cpu / elapsed);
 }
 
+// The program at full speed: frames drawn per second as the step loop runs, and the frames
+// that followed the one before by more than 1.5 intervals of a 60 Hz display (dropped ones).
+int RunProgram(double seconds) {
+  std::unique_ptr<platform::Backend> backend =
+      platform::MakeSdlBackend(std::filesystem::absolute("captures"));
+  Clock::time_point first{};
+  Clock::time_point last{};
+  long frames = 0;
+  long late = 0;
+  program::RunOptions options;
+  options.frameDrawn = [&](std::int64_t) {
+    const Clock::time_point now = Clock::now();
+    if (frames == 0) first = now;
+    if (frames > 0 && now - last > std::chrono::microseconds(25000)) ++late;
+    last = now;
+    ++frames;
+    if (std::chrono::duration<double>(now - first).count() >= seconds) {
+      throw platform::StopRun{platform::StopReason::FrameLimit};
+    }
+  };
+  program::Run(*backend, options);
+  const double elapsed = std::chrono::duration<double>(last - first).count();
+  std::printf("frames %ld in %.3f s: %.2f per second, %ld late\n", frames, elapsed,
+              (frames - 1) / elapsed, late);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "check" && argc == 4) return Check(std::atoi(argv[2]), argv[3]);
+  if (command == "check" && (argc == 4 || argc == 5)) {
+    return Check(std::atoi(argv[2]), argv[3], argc == 5 ? std::atoi(argv[4]) : 0);
+  }
+  if (command == "run" && argc == 3) return RunProgram(std::atof(argv[2]));
   const bool showsKeys = command == "keys" || command == "drop" || command == "typeahead";
-  if (!((showsKeys && argc == 3) || (command == "spin" && argc >= 3 && argc <= 5) ||
-        (command == "wait" && argc == 3))) {
-    std::cerr << "usage: window_probe keys MODE | drop MODE | typeahead MODE | check MODE "
-                 "SHOT.ppm | spin SECONDS "
+  const bool animates = command == "animate";
+  if (!((showsKeys && argc == 3) || (animates && argc == 4) ||
+        (command == "spin" && argc >= 3 && argc <= 5) || (command == "wait" && argc == 3))) {
+    std::cerr << "usage: window_probe keys MODE | drop MODE | typeahead MODE | animate MODE "
+                 "FRAMES | check MODE SHOT.ppm [FRAMES] | spin SECONDS "
                  "[IDLE [MODE]] | "
-                 "wait SECONDS\n";
+                 "wait SECONDS | run SECONDS\n";
     return 2;
   }
   std::unique_ptr<platform::Backend> backend =
       platform::MakeSdlBackend(std::filesystem::absolute("captures"));
   platform::InstallBackend(backend.get());
   int mode = 12;
-  if (showsKeys) mode = std::atoi(argv[2]);
+  if (showsKeys || animates) mode = std::atoi(argv[2]);
   if (command == "spin" && argc == 5) mode = std::atoi(argv[4]);
   platform::SetScreenMode(mode);
   DrawPattern();
   try {
-    if (showsKeys) ShowKeys(command);
+    if (showsKeys || animates) ShowKeys(command, animates ? std::atoi(argv[3]) : 0);
     if (command == "spin") Spin(std::atof(argv[2]), argc >= 4 ? std::atoll(argv[3]) : 0);
     if (command == "wait") Wait(std::atof(argv[2]));
   } catch (const platform::EndProgramSignal&) {

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # The window backend for real under Xvfb: the window's size, its pixels in every mode, a
-# resize, the keys as xdotool sends them, and closing by signal.
-#   window_test.sh PROBE
-# Exits 77 (skip) only when xvfb-run or xdotool is missing.
+# resize, frames that change parts of the screen, the keys as xdotool sends them, and closing
+# by signal.
+#   window_test.sh PROBE ICON.png
+# Exits 77 (skip) only when xvfb-run, xdotool, xprop or ImageMagick is missing.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
   probe=$1
-  require_tools xvfb-run xdotool
+  icon=$(realpath "$2")
+  require_tools xvfb-run xdotool xprop /usr/bin/convert
   make_work_folder
   status=0
-  # 90 % of 1600 x 1200 takes a window of twice 640 x 480; of 1280 x 1024 only once.
-  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$probe" "$work" 1280x960 full ||
+  # With no window manager the whole screen is usable: 1600 x 1200 takes twice 640 x 480;
+  # 1366 x 768 only once, so the largest 4:3 size.
+  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$probe" "$work" "$icon" 1280x960 full ||
     status=1
-  xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" --inside "$probe" "$work" 640x480 brief ||
+  xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" --inside "$probe" "$work" "$icon" 1024x768 brief ||
     status=1
   [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
   exit $status
@@ -22,8 +25,9 @@ fi
 
 probe=$2
 work=$3
-expected_size=$4
-extent=$5
+icon=$4
+expected_size=$5
+extent=$6
 pid=
 wid=
 
@@ -37,12 +41,13 @@ wait_for_line() {
   return 1
 }
 
-# Starts the probe showing mode $1 (command $2, keys by default) and finds its window.
+# Starts the probe showing mode $1 (command $2, keys by default, with arguments $3...) and
+# finds its window.
 start_probe() {
   out=$work/out.$1
   err=$work/err.$1
   # Background jobs of a script ignore SIGINT unless told otherwise.
-  env --default-signal=INT "$probe" "${2:-keys}" "$1" >"$out" 2>"$err" &
+  env --default-signal=INT "$probe" "${2:-keys}" "$1" "${@:3}" >"$out" 2>"$err" &
   pid=$!
   if ! wait_for_line "$out" ready; then
     fail "mode $1: the probe did not get ready: $(cat "$err")"
@@ -59,19 +64,33 @@ window_size() {
   xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p'
 }
 
-# Compares a screenshot of the window with the pattern of mode $1; a few tries, since the
-# window may still be mapping or settling after a resize.
+# Compares a screenshot of the window with the pattern of mode $1 (as $3 frames of `animate`
+# leave it); a few tries, since the window may still be mapping or settling after a resize.
 check_pixels() {
   local try report
   for try in 1 2 3 4 5; do
     sleep 0.3
     /usr/bin/import -window "$wid" -depth 8 "ppm:$work/shot.ppm" 2>"$work/import.err" || continue
-    report=$("$probe" check "$1" "$work/shot.ppm") && {
+    report=$("$probe" check "$1" "$work/shot.ppm" "${3:-0}") && {
       echo "mode $1: $report"
       return 0
     }
   done
   fail "mode $1 ($2): $report $(cat "$work/import.err")"
+}
+
+# The window's icon (_NET_WM_ICON: width, height, then one ARGB number a pixel) must be the
+# PNG's pixels.
+check_icon() {
+  local shown expected
+  shown=$(xprop -id "$wid" -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= //' | tr -d ' ')
+  expected=$(/usr/bin/convert "$icon" rgba:- | od -An -v -tu1 | tr -s ' ' '\n' | sed '/^$/d' |
+    awk 'BEGIN {printf "64,64"} {c[NR % 4] = $1} NR % 4 == 0 {printf ",%.0f", c[0] * 16777216 + c[1] * 65536 + c[2] * 256 + c[3]}')
+  if [ "$shown" = "$expected" ]; then
+    echo "icon: the window shows the 64 x 64 PNG"
+  else
+    fail "the window's icon is not the PNG: $(echo "$shown" | cut -c1-60)..."
+  fi
 }
 
 # Ends the probe with signal $1; it must close cleanly with status 0.
@@ -97,6 +116,7 @@ if start_probe 12; then
   size=$(window_size)
   [ "$size" = "$expected_size" ] || fail "window is $size, expected $expected_size"
   check_pixels 12 "window $size"
+  check_icon
   # Xvfb has no graphics processor: OpenGL there is Mesa's software rasteriser, which would
   # bring libLLVM (some 90 MB) and burn a core presenting.
   if grep -q -E 'swrast_dri|libLLVM|libGLX_mesa' "/proc/$pid/maps"; then
@@ -154,6 +174,29 @@ if [ "$extent" = full ] && start_probe 12 drop; then
   got=$(tr '\n' '|' <"$out")
   [ "$got" = 'ready|dropped|63|' ] && echo "drop: $got" || fail "drop: got $got, expected ready|dropped|63|"
   close_probe TERM
+fi
+
+# Frames that change a few parts of the screen: where there is no graphics processor only those
+# parts are drawn and sent, so after them the whole window must still show the screen exactly,
+# pixel for pixel (mode $1 at 1280 x 960) or scaled (mode $1 in a window resized to $2).
+animate_case() {
+  start_probe "$1" animate 150 || return
+  if [ -n "${2:-}" ]; then
+    xdotool windowsize "$wid" "${2%x*}" "${2#*x}"
+    sleep 0.5
+  fi
+  xdotool key --window "$wid" a
+  if wait_for_line "$out" animated; then
+    check_pixels "$1" "after 150 frames, window $(window_size)" 150
+  else
+    fail "mode $1: the probe never finished its frames: $(cat "$err")"
+  fi
+  close_probe TERM
+}
+if [ "$extent" = full ]; then
+  animate_case 12
+  animate_case 12 1000x600
+  animate_case 9
 fi
 
 # The other modes are stretched or squeezed to 4:3.

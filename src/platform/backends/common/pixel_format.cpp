@@ -14,13 +14,21 @@ std::uint32_t PalettePixel(int colours, std::uint8_t number, const PixelFormat& 
 }
 
 void ConvertScreen(const ScreenState& shown, const PixelFormat& format, std::uint32_t* out) {
+  ConvertScreenPart(shown, format, {0, 0, shown.width, shown.height}, out);
+}
+
+void ConvertScreenPart(const ScreenState& shown, const PixelFormat& format, const PixelRect& part,
+                       std::uint32_t* out) {
   std::array<std::uint32_t, 256> table;
   for (std::size_t number = 0; number < table.size(); ++number) {
     table[number] = PalettePixel(shown.colours, static_cast<std::uint8_t>(number), format);
   }
-  const std::size_t count = static_cast<std::size_t>(shown.width) * shown.height;
-  const std::uint8_t* pixels = shown.pixels.data();
-  for (std::size_t i = 0; i < count; ++i) out[i] = table[pixels[i]];
+  for (int y = part.y; y < part.y + part.height; ++y) {
+    const std::size_t start = static_cast<std::size_t>(y) * shown.width + part.x;
+    const std::uint8_t* pixels = shown.pixels.data() + start;
+    std::uint32_t* row = out + start;
+    for (int x = 0; x < part.width; ++x) row[x] = table[pixels[x]];
+  }
 }
 
 }  // namespace platform

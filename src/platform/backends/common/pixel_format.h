@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/backends/common/pixel_rect.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -27,5 +28,10 @@ std::uint32_t PalettePixel(int colours, std::uint8_t number, const PixelFormat& 
 
 // Writes the whole screen, row by row, as width x height pixels into `out`.
 void ConvertScreen(const ScreenState& shown, const PixelFormat& format, std::uint32_t* out);
+
+// Writes the pixels of `part` (inside the screen) into their places in `out`, a picture of the
+// whole screen as ConvertScreen writes it; the rest of `out` stays as it is.
+void ConvertScreenPart(const ScreenState& shown, const PixelFormat& format, const PixelRect& part,
+                       std::uint32_t* out);
 
 }  // namespace platform

@@ -29,9 +29,32 @@ PresentLayout ComputePresentLayout(int screenWidth, int screenHeight, int output
   return layout;
 }
 
-int InitialWindowScale(int usableWidth, int usableHeight) {
-  const int scale = std::min(usableWidth * 9 / 10 / 640, usableHeight * 9 / 10 / 480);
-  return std::max(1, scale);
+PixelRect PictureRectOf(const PresentLayout& layout, int screenWidth, int screenHeight,
+                        const PixelRect& changed) {
+  // An output pixel blends the two texels either side of its centre. Worked out exactly, those
+  // between the part's scaled edges (rounded outwards) hold every blend of the part's pixels,
+  // enlarged or reduced; one more on each side allows for the renderer's fixed-point positions.
+  const int margin = layout.exact ? 0 : 1;
+  const auto below = [](int at, int to, int from) {
+    return static_cast<int>(static_cast<long long>(at) * to / from);
+  };
+  const auto above = [](int at, int to, int from) {
+    return static_cast<int>((static_cast<long long>(at) * to + from - 1) / from);
+  };
+  const int left = std::max(0, below(changed.x, layout.width, screenWidth) - margin);
+  const int top = std::max(0, below(changed.y, layout.height, screenHeight) - margin);
+  const int right =
+      std::min(layout.width, above(changed.x + changed.width, layout.width, screenWidth) + margin);
+  const int bottom = std::min(
+      layout.height, above(changed.y + changed.height, layout.height, screenHeight) + margin);
+  return {layout.x + left, layout.y + top, right - left, bottom - top};
+}
+
+WindowSize InitialWindowSize(int availableWidth, int availableHeight) {
+  const int scale = std::min(availableWidth / 640, availableHeight / 480);
+  if (scale >= 2) return {640 * scale, 480 * scale};
+  const int unit = std::max(80, std::min(availableWidth / 4, availableHeight / 3));
+  return {4 * unit, 3 * unit};
 }
 
 }  // namespace platform

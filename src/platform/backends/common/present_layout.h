@@ -2,6 +2,8 @@
 // (640 x 200 and 640 x 350 stretched vertically, 720 x 348 squeezed).
 #pragma once
 
+#include "platform/backends/common/pixel_rect.h"
+
 namespace platform {
 
 struct PresentLayout {
@@ -24,8 +26,22 @@ struct PresentLayout {
 PresentLayout ComputePresentLayout(int screenWidth, int screenHeight, int outputWidth,
                                    int outputHeight);
 
-// The window's first size as a multiple of 640 x 480: the largest that fits 90 % of the usable
-// display area, at least 1.
-int InitialWindowScale(int usableWidth, int usableHeight);
+// The pixels of the picture that show (or blend in) any of the screen's pixels in `changed`,
+// clipped to the picture. With an `exact` layout that is the screen rectangle enlarged; else its
+// scaled edges rounded outwards and one output pixel more on each side.
+PixelRect PictureRectOf(const PresentLayout& layout, int screenWidth, int screenHeight,
+                        const PixelRect& changed);
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The window's first size (its drawable area) for the space `availableWidth` x
+// `availableHeight` that the display's usable area leaves once the window's frame is taken off:
+// the largest whole multiple of 640 x 480 that fits, when that is 2 or more; else the largest
+// 4:3 size that fits (a 1366 x 768 display), but never under 320 x 240.
+WindowSize InitialWindowSize(int availableWidth, int availableHeight);
 
 }  // namespace platform

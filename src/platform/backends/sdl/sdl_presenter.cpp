@@ -4,22 +4,66 @@
 // pixels into a target texture and that is scaled down linearly ("sharp bilinear"), which keeps
 // edges crisp without uneven pixel widths. Presents never wait for vsync: where it is faked
 // (Xvfb) the wait burns a core; the backend paces presents itself.
+//
+// Without a graphics processor (Xvfb, virtual machines, remote desktops) SDL's software
+// renderer draws into the window's own surface, and sending a whole 1280 x 960 picture to the
+// display 60 times a second is most of the cost. There only the parts of the texture that
+// changed are updated, redrawn (an integer multiple: just those; scaled: the whole picture, as
+// blends cross the parts' edges) and sent with SDL_UpdateWindowSurfaceRects. Nearest neighbour
+// at an integer multiple gives every output pixel from its one screen pixel, so drawing a part
+// gives the same pixels as drawing the whole.
 #include "platform/backends/sdl/sdl_presenter.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/backends/common/changed_rects.h"
 #include "platform/backends/common/pixel_format.h"
 #include "platform/backends/common/present_layout.h"
 #include "platform/backends/sdl/gpu_presence.h"
+#include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/sdl/window_icon.h"
+#include "platform/backends/sdl/window_manager.h"
 
 namespace platform {
 namespace {
 
 [[noreturn]] void Fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+// SDL's video drivers that show nothing anyone sees. SDL falls back to "offscreen" on its own
+// when no display can be reached.
+bool ShowsNothing(const char* driver) {
+  if (driver == nullptr) return true;
+  for (const char* standIn : {"offscreen", "dummy", "evdev"}) {
+    if (std::strcmp(driver, standIn) == 0) return true;
+  }
+  return false;
+}
+
+SDL_Rect ToSdl(const PixelRect& rect) {
+  return {rect.x, rect.y, rect.width, rect.height};
+}
+
+// Sizes the window for the usable area of its display less `frame`, and centres it there with
+// its frame: window managers take the position asked for as that of the frame's outer corner.
+void PlaceWindow(SDL_Window* window, const FrameExtents& frame) {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  SDL_Rect usable{0, 0, 640, 480};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+  const int availableWidth = usable.w - frame.left - frame.right;
+  const int availableHeight = usable.h - frame.top - frame.bottom;
+  const WindowSize size = InitialWindowSize(availableWidth, availableHeight);
+  SDL_SetWindowSize(window, size.width, size.height);
+  SDL_SetWindowPosition(window, usable.x + std::max(0, availableWidth - size.width) / 2,
+                        usable.y + std::max(0, availableHeight - size.height) / 2);
 }
 
 }  // namespace
@@ -32,6 +76,14 @@ struct SdlPresenter::Sdl {
   int prescaledWidth = 0;
   int prescaledHeight = 0;
   bool targetsSupported = false;
+  // The renderer draws into the window's surface, which keeps what was drawn between presents.
+  bool software = false;
+  // The drawable size of the last whole redraw; parts may be drawn only over a picture of it.
+  int drawnWidth = 0;
+  int drawnHeight = 0;
+  // Where no window manager does full screen: the window covers the display, and where it was.
+  bool coversDisplay = false;
+  SDL_Rect windowed{};
 
   ~Sdl() {
     if (prescaled != nullptr) SDL_DestroyTexture(prescaled);
@@ -63,29 +115,59 @@ struct SdlPresenter::Sdl {
     prescaledHeight = height;
     return prescaled;
   }
+
+  // Draws the whole picture of a screen of `width` x `height` (in the screen texture) where
+  // `layout` puts it; the letterbox round it is left as it is.
+  void DrawPicture(const PresentLayout& layout, int width, int height) {
+    const SDL_Rect picture{layout.x, layout.y, layout.width, layout.height};
+    SDL_SetRenderTarget(renderer, nullptr);
+    if (layout.exact || !targetsSupported) {
+      SDL_RenderCopy(renderer, screenTexture, nullptr, &picture);
+      return;
+    }
+    SDL_Texture* target = Prescaled(width * layout.prescaleX, height * layout.prescaleY);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderCopy(renderer, screenTexture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, target, nullptr, &picture);
+  }
 };
 
 SdlPresenter::SdlPresenter() : sdl_(std::make_unique<Sdl>()) {
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("SDL_Init");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    throw NoDisplayError();
+  }
 
-  SDL_Rect usable{0, 0, 640, 480};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const int scale = InitialWindowScale(usable.w, usable.h);
-  sdl_->window =
-      SDL_CreateWindow("Ondrevi2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                       480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (sdl_->window == nullptr) Fail("SDL_CreateWindow");
-  SDL_SetWindowMinimumSize(sdl_->window, 320, 240);
+  // Hidden until it has its size, so that it does not appear at one size and jump to another.
+  SDL_Window* window =
+      SDL_CreateWindow("Ondrevi2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (window == nullptr) Fail("SDL_CreateWindow");
+  sdl_->window = window;
+  SetWindowIcon(window);
+  SDL_SetWindowMinimumSize(window, 320, 240);
+  const std::optional<FrameExtents> frame = FrameBeforeShowing(window);
+  PlaceWindow(window, frame.value_or(FrameExtents{}));
+  SDL_ShowWindow(window);
+  FrameExtents shown;
+  if (!frame &&
+      SDL_GetWindowBordersSize(window, &shown.top, &shown.left, &shown.bottom, &shown.right) == 0 &&
+      shown.top + shown.left + shown.bottom + shown.right > 0) {
+    PlaceWindow(window, shown);
+  }
 
   Uint32 rendererFlags = 0;
-  if (!DisplayHasGpu(sdl_->window)) {
+  if (!DisplayHasGpu(window)) {
     // Keeps the window's surface SDL's own: it would otherwise be an OpenGL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     rendererFlags = SDL_RENDERER_SOFTWARE;
   }
-  sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, rendererFlags);
+  sdl_->renderer = SDL_CreateRenderer(window, -1, rendererFlags);
   if (sdl_->renderer == nullptr) Fail("SDL_CreateRenderer");
+  SDL_RendererInfo info;
+  sdl_->software =
+      SDL_GetRendererInfo(sdl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   sdl_->targetsSupported = SDL_RenderTargetSupported(sdl_->renderer) == SDL_TRUE;
   SDL_StartTextInput();
 }
@@ -93,16 +175,73 @@ SdlPresenter::SdlPresenter() : sdl_(std::make_unique<Sdl>()) {
 SdlPresenter::~SdlPresenter() = default;
 
 void SdlPresenter::Show(const ScreenState& shown) {
-  const std::size_t count = static_cast<std::size_t>(shown.width) * shown.height;
-  argb_.resize(count);
-  ConvertScreen(shown, kArgb8888, argb_.data());
-  if (shown.width != screenWidth_ || shown.height != screenHeight_) {
-    sdl_->DropTextures();
+  const bool sameKind = hasFrame_ && shown.width == screenWidth_ && shown.height == screenHeight_ &&
+                        shown.colours == screenColours_;
+  if (!sameKind) {
+    argb_.resize(shown.pixels.size());
+    ConvertScreen(shown, kArgb8888, argb_.data());
+    shownPixels_ = shown.pixels;
+    if (shown.width != screenWidth_ || shown.height != screenHeight_) sdl_->DropTextures();
     screenWidth_ = shown.width;
     screenHeight_ = shown.height;
+    screenColours_ = shown.colours;
+    hasFrame_ = true;
+    if (sdl_->screenTexture != nullptr) {
+      SDL_UpdateTexture(sdl_->screenTexture, nullptr, argb_.data(),
+                        screenWidth_ * static_cast<int>(sizeof(std::uint32_t)));
+    }
+    Redraw();
+    return;
   }
-  hasFrame_ = true;
-  Redraw();
+
+  const std::vector<PixelRect> changed =
+      ChangedRects(shownPixels_.data(), shown.pixels.data(), screenWidth_, screenHeight_);
+  if (changed.empty()) return;
+  for (const PixelRect& part : changed) {
+    ConvertScreenPart(shown, kArgb8888, part, argb_.data());
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      const std::size_t start = static_cast<std::size_t>(y) * screenWidth_ + part.x;
+      std::memcpy(shownPixels_.data() + start, shown.pixels.data() + start,
+                  static_cast<std::size_t>(part.width));
+    }
+    if (sdl_->screenTexture != nullptr) {
+      const SDL_Rect area = ToSdl(part);
+      SDL_UpdateTexture(sdl_->screenTexture, &area,
+                        argb_.data() + static_cast<std::size_t>(part.y) * screenWidth_ + part.x,
+                        screenWidth_ * static_cast<int>(sizeof(std::uint32_t)));
+    }
+  }
+  if (!PresentChanged(changed)) Redraw();
+}
+
+bool SdlPresenter::PresentChanged(const std::vector<PixelRect>& changed) {
+  Sdl& sdl = *sdl_;
+  if (!sdl.software || sdl.screenTexture == nullptr) return false;
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(sdl.renderer, &outputWidth, &outputHeight);
+  if (outputWidth != sdl.drawnWidth || outputHeight != sdl.drawnHeight || outputWidth <= 0 ||
+      outputHeight <= 0) {
+    return false;
+  }
+  const PresentLayout layout =
+      ComputePresentLayout(screenWidth_, screenHeight_, outputWidth, outputHeight);
+  std::vector<SDL_Rect> sent;
+  sent.reserve(changed.size());
+  for (const PixelRect& part : changed) {
+    sent.push_back(ToSdl(PictureRectOf(layout, screenWidth_, screenHeight_, part)));
+  }
+  if (layout.exact) {
+    SDL_SetRenderTarget(sdl.renderer, nullptr);
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+      const SDL_Rect source = ToSdl(changed[i]);
+      SDL_RenderCopy(sdl.renderer, sdl.screenTexture, &source, &sent[i]);
+    }
+  } else {
+    sdl.DrawPicture(layout, screenWidth_, screenHeight_);
+  }
+  SDL_RenderFlush(sdl.renderer);
+  return SDL_UpdateWindowSurfaceRects(sdl.window, sent.data(), static_cast<int>(sent.size())) == 0;
 }
 
 void SdlPresenter::Redraw() {
@@ -113,31 +252,21 @@ void SdlPresenter::Redraw() {
                                           SDL_TEXTUREACCESS_STREAMING, screenWidth_, screenHeight_);
     if (sdl.screenTexture == nullptr) Fail("SDL_CreateTexture");
     SDL_SetTextureScaleMode(sdl.screenTexture, SDL_ScaleModeNearest);
+    SDL_UpdateTexture(sdl.screenTexture, nullptr, argb_.data(),
+                      screenWidth_ * static_cast<int>(sizeof(std::uint32_t)));
   }
-  SDL_UpdateTexture(sdl.screenTexture, nullptr, argb_.data(),
-                    screenWidth_ * static_cast<int>(sizeof(std::uint32_t)));
 
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(sdl.renderer, &outputWidth, &outputHeight);
+  sdl.drawnWidth = outputWidth;
+  sdl.drawnHeight = outputHeight;
   if (outputWidth <= 0 || outputHeight <= 0) return;  // minimised
-  const PresentLayout layout =
-      ComputePresentLayout(screenWidth_, screenHeight_, outputWidth, outputHeight);
-  const SDL_Rect picture{layout.x, layout.y, layout.width, layout.height};
-
   SDL_SetRenderTarget(sdl.renderer, nullptr);
   SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl.renderer);
-  if (layout.exact || !sdl.targetsSupported) {
-    SDL_RenderCopy(sdl.renderer, sdl.screenTexture, nullptr, &picture);
-  } else {
-    SDL_Texture* prescaled =
-        sdl.Prescaled(screenWidth_ * layout.prescaleX, screenHeight_ * layout.prescaleY);
-    SDL_SetRenderTarget(sdl.renderer, prescaled);
-    SDL_RenderCopy(sdl.renderer, sdl.screenTexture, nullptr, nullptr);
-    SDL_SetRenderTarget(sdl.renderer, nullptr);
-    SDL_RenderCopy(sdl.renderer, prescaled, nullptr, &picture);
-  }
+  sdl.DrawPicture(ComputePresentLayout(screenWidth_, screenHeight_, outputWidth, outputHeight),
+                  screenWidth_, screenHeight_);
   SDL_RenderPresent(sdl.renderer);
 }
 
@@ -147,8 +276,25 @@ void SdlPresenter::RecreateTextures() {
 }
 
 void SdlPresenter::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Sdl& sdl = *sdl_;
+  const bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (full || (!sdl.coversDisplay && WindowManagerDoesFullScreen(sdl.window))) {
+    SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (sdl.coversDisplay) {
+    SDL_SetWindowSize(sdl.window, sdl.windowed.w, sdl.windowed.h);
+    SDL_SetWindowPosition(sdl.window, sdl.windowed.x, sdl.windowed.y);
+    sdl.coversDisplay = false;
+  } else {
+    // Nobody would answer SDL's request: SDL would draw for the display's size into the window
+    // as it was. The window is made as large as the display instead.
+    SDL_Rect display{};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(sdl.window)), &display);
+    SDL_GetWindowPosition(sdl.window, &sdl.windowed.x, &sdl.windowed.y);
+    SDL_GetWindowSize(sdl.window, &sdl.windowed.w, &sdl.windowed.h);
+    SDL_SetWindowPosition(sdl.window, display.x, display.y);
+    SDL_SetWindowSize(sdl.window, display.w, display.h);
+    sdl.coversDisplay = true;
+  }
   Redraw();
 }
 

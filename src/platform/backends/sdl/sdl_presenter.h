@@ -6,37 +6,50 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backends/common/pixel_rect.h"
 #include "platform/screen.h"
 
 namespace platform {
 
 class SdlPresenter {
  public:
-  // Opens the resizable, HiDPI-aware window "Ondrevi2" at the largest multiple of 640 x 480
-  // that fits 90 % of the usable display area. Throws std::runtime_error when no window or
-  // renderer can be made.
+  // Opens the resizable, HiDPI-aware window "Ondrevi2" at the size InitialWindowSize gives for
+  // the usable area of its display less the window's frame, centred there. Throws
+  // NoDisplayError where there is no display, std::runtime_error when no window or renderer
+  // can be made.
   SdlPresenter();
   ~SdlPresenter();
   SdlPresenter(const SdlPresenter&) = delete;
   SdlPresenter& operator=(const SdlPresenter&) = delete;
 
-  // Converts `shown`, uploads and presents it at once (no waiting for the display).
+  // Shows `shown` at once (no waiting for the display). Where the picture is drawn without a
+  // graphics processor, only the parts that changed since the last screen shown are drawn and
+  // sent to the display.
   void Show(const ScreenState& shown);
-  // Presents the last screen again, laid out for the window's current size.
+  // Draws and presents the whole window again, laid out for its current size.
   void Redraw();
   // After the render device was reset (its textures are gone): makes them anew and redraws.
   void RecreateTextures();
+  // Full screen and back. Where no window manager does full screen, the window itself is made
+  // to cover the display and then put back.
   void ToggleFullScreen();
   void SetTitle(const char* title);
   // The refresh rate of the window's display in Hz; 60 when the display does not say.
   int RefreshRate() const;
 
  private:
+  // Draws and sends only the parts of the picture that show `changed`; false where it cannot
+  // (the window's size changed since the last whole redraw, or a graphics processor draws).
+  bool PresentChanged(const std::vector<PixelRect>& changed);
+
   struct Sdl;
   std::unique_ptr<Sdl> sdl_;
   std::vector<std::uint32_t> argb_;
+  // The screen last shown, to find what the next one changes.
+  std::vector<std::uint8_t> shownPixels_;
   int screenWidth_ = 0;
   int screenHeight_ = 0;
+  int screenColours_ = 0;
   bool hasFrame_ = false;
 };
 

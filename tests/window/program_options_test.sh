@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The window program's command line: --help, -h and --version print and exit 0 without
+# opening a window (with a display and without one); any other argument is a usage error
+# with status 2, reported before any window opens.
+#   program_options_test.sh ONDREVI2 VERSION
+# Exits 77 (skip) only when xvfb-run or xdotool is missing.
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+
+if [ "${1:-}" != --inside ]; then
+  require_tools xvfb-run xdotool
+  make_work_folder
+  status=0
+  xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" --inside "$(realpath "$1")" "$2" "$work" \
+    display || status=1
+  env -u DISPLAY -u WAYLAND_DISPLAY bash "$0" --inside "$(realpath "$1")" "$2" "$work" \
+    "no display" || status=1
+  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
+  exit $status
+fi
+
+program=$2
+version=$3
+work=$4
+where=$5
+
+# case EXPECTED_STATUS EXPECTED_STDOUT_FIRST_LINE EXPECTED_STDERR ARGS...
+case_() {
+  local status=$1 first=$2 err=$3
+  shift 3
+  (cd "$work" && exec timeout 10 "$program" "$@") >"$work/out" 2>"$work/err" </dev/null
+  local code=$?
+  local name="$where: ondrevi2 $*"
+  [ $code -eq "$status" ] || fail "$name: status $code, expected $status"
+  [ "$(head -n 1 "$work/out")" = "$first" ] || fail "$name: printed '$(head -n 1 "$work/out")'"
+  [ "$(cat "$work/err")" = "$err" ] || fail "$name: said '$(cat "$work/err")'"
+  [ -e "$work/video.dat" ] && fail "$name: the program ran (video.dat written)"
+  echo "$name: status $code, $(head -n 1 "$work/out")$(head -n 1 "$work/err")"
+}
+
+try="Try 'ondrevi2 --help'."
+case_ 0 "Usage: ondrevi2 [--help | --version]" "" --help
+case_ 0 "Usage: ondrevi2 [--help | --version]" "" -h
+case_ 0 "Usage: ondrevi2 [--help | --version]" "" --version --help
+case_ 0 "ondrevi2 $version" "" --version
+case_ 0 "ondrevi2 $version" "" extra --version
+case_ 2 "" "ondrevi2: unknown option --bogus
+$try" --bogus
+case_ 2 "" "ondrevi2: unknown option --help=yes
+$try" --help=yes
+case_ 2 "" "ondrevi2: unexpected argument \"lesson\"
+$try" lesson
+case_ 2 "" "ondrevi2: unknown option -x
+$try" -x lesson
+# The usage says what the program is and where video.dat goes.
+"$program" --help | grep -q 'video.dat in the current folder' || fail "$where: the usage does not say where video.dat goes"
+if [ "$where" = display ]; then
+  [ -z "$(xdotool search --name '^Ondrevi2$' 2>/dev/null)" ] || fail "a window was opened"
+fi
+exit $((failures > 0))
