@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Every write of ondrevi2-headless (video.dat, --screenshot, --text, --trace) made to fail at
-# each system call that can fail: creating the file, a write, fsync, close and rename. strace
-# fails the one call (found by a first, clean run under strace) with an error number; each case
-# checks the status and message (or, for video.dat, the program's own report), that the earlier
-# file is intact (or that there is none) and that no temporary file is left. Then a process
-# killed just before its rename: the next run removes the temporary it left.
+# Every write of ondrevi2-headless (video.dat, --screenshot, --text, --trace, --record) made to
+# fail at each system call that can fail: creating the file, a write, fsync, close and rename.
+# strace fails the one call (found by a first, clean run under strace) with an error number;
+# each case checks the status and message (or, for video.dat, the program's own report), that
+# the earlier file is intact (or that there is none) and that no temporary file is left. Then a
+# process killed just before its rename: the next run removes the temporary it left.
 #   write_faults.sh HEADLESS
 # Exits 77 (skip) when strace is missing or may not trace here.
 set -uo pipefail
@@ -30,6 +30,7 @@ args_for() {
     shot.png) echo "--workdir dat --frames 3 --screenshot shot.png" ;;
     screen.txt) echo "--workdir dat --frames 3 --text screen.txt" ;;
     trace.csv) echo "--workdir dat --frames 3 --trace trace.csv" ;;
+    record.gif) echo "--workdir dat --frames 3 --record record.gif" ;;
   esac
 }
 
@@ -77,8 +78,8 @@ check_output() {
   local message="ondrevi2-headless: cannot write $path: $reason"
   local expected="frame limit
 $message"
-  # A trace that cannot be made stops the run before it starts.
-  [ "$path" = trace.csv ] && [ "${injected%% *}" = openat ] && expected=$message
+  # A trace or a recording that cannot be made stops the run before it starts.
+  case $path in trace.csv | record.gif) [ "${injected%% *}" = openat ] && expected=$message ;; esac
   [ $status -eq 1 ] || fail "$what: status $status, expected 1"
   [ "$(cat "$work/err")" = "$expected" ] || fail "$what: stderr '$(cat "$work/err")'"
   [ "$(cat "$work/run/$path")" = "earlier $path" ] || fail "$what: the earlier file was changed"
@@ -128,7 +129,7 @@ inject() {
 }
 
 for call in openat write fsync close rename,renameat,renameat2; do
-  for path in shot.png screen.txt trace.csv; do
+  for path in shot.png screen.txt trace.csv record.gif; do
     inject "$path" "$call" ENOSPC || continue
     before=$failures
     check_output "$path" "No space left on device"
