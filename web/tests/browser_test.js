@@ -46,6 +46,21 @@ async function main() {
   const problems = [];
   try {
     const page = await browser.newPage();
+    // Decodes a PNG given as base64 into its RGBA pixels, in the page, for the comparisons.
+    await page.evaluateOnNewDocument(() => {
+      window.testPngPixels = async base64 => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + base64;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        return {width: image.width, height: image.height,
+                data: context.getImageData(0, 0, image.width, image.height).data};
+      };
+    });
     page.on('pageerror', error => problems.push(error.message));
     // What the page saves lands in a folder of its own.
     const downloads = path.join(outDir, 'downloads');
@@ -64,22 +79,10 @@ async function main() {
     };
     // The pixels of two PNG pictures compared in the page: their sizes, and how many differ.
     const samePictures = (a, b) => page.evaluate(async (a, b) => {
-      const pixels = async base64 => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + base64;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        return {size: [image.width, image.height],
-                data: context.getImageData(0, 0, image.width, image.height).data};
-      };
-      const [first, second] = [await pixels(a), await pixels(b)];
+      const [first, second] = [await testPngPixels(a), await testPngPixels(b)];
       let differing = 0;
       for (let i = 0; i < first.data.length; i++) if (first.data[i] !== second.data[i]) differing++;
-      return {sizes: [first.size, second.size], differing};
+      return {sizes: [[first.width, first.height], [second.width, second.height]], differing};
     }, fs.readFileSync(a).toString('base64'), fs.readFileSync(b).toString('base64'));
     await page.setViewport({width: 1280, height: 1000});
 
@@ -172,15 +175,8 @@ async function main() {
                                     '--screenshot', png], {stdio: 'pipe'});
       fs.rmSync(work, {recursive: true});
       const result = await page.evaluate(async base64 => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + base64;
-        await image.decode();
-        const reference = document.createElement('canvas');
-        reference.width = image.width;
-        reference.height = image.height;
-        const context = reference.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const expected = context.getImageData(0, 0, image.width, image.height).data;
+        const image = await testPngPixels(base64);
+        const expected = image.data;
         const canvas = document.getElementById('screen');
         const [x, y, width, height] = canvas.dataset.picture.split(',').map(Number);
         const shown = canvas.getContext('2d').getImageData(x, y, width, height).data;
