@@ -25,7 +25,7 @@ case ${1:-} in
 esac
 
 # refused NAME ENV...: runs the program in an empty folder with environment changes ENV; it
-# must end within 5 s with status 1, the message as its last line, and nothing written.
+# must end within 5 s with status 1, the message as all it says, and nothing written.
 refused() {
   local name=$1
   shift
@@ -38,7 +38,7 @@ refused() {
   end=$(date +%s%N)
   local ms=$(((end - start) / 1000000))
   [ $code -eq 1 ] || fail "$name: status $code, expected 1"
-  [ "$(tail -n 1 "$work/err")" = "$message" ] || fail "$name: said '$(cat "$work/err")'"
+  [ "$(cat "$work/err")" = "$message" ] || fail "$name: said '$(cat "$work/err")'"
   [ $ms -lt 5000 ] || fail "$name: took $ms ms"
   [ -z "$(ls -A "$folder")" ] || fail "$name: wrote $(ls -A "$folder")"
   echo "$name: status $code after $ms ms: $(tr '\n' '|' <"$work/err")"
@@ -55,7 +55,9 @@ else
   if compgen -G '/dev/dri/card*' >/dev/null; then
     echo "no server: skipped, /dev/dri has a graphics device for SDL's console driver"
   else
-    refused no-server -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
+    # Without XDG_RUNTIME_DIR, a Wayland connection cannot even be tried: libwayland would
+    # print a line of its own.
+    refused no-server -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR
     free=99
     while [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
     refused display-without-server -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:$free

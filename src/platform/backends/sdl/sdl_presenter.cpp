@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,6 +27,7 @@
 #include "platform/backends/common/present_layout.h"
 #include "platform/backends/sdl/gpu_presence.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/sdl/video_drivers.h"
 #include "platform/backends/sdl/window_icon.h"
 #include "platform/backends/sdl/window_manager.h"
 
@@ -36,16 +36,6 @@ namespace {
 
 [[noreturn]] void Fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
-}
-
-// SDL's video drivers that show nothing anyone sees. SDL falls back to "offscreen" on its own
-// when no display can be reached.
-bool ShowsNothing(const char* driver) {
-  if (driver == nullptr) return true;
-  for (const char* standIn : {"offscreen", "dummy", "evdev"}) {
-    if (std::strcmp(driver, standIn) == 0) return true;
-  }
-  return false;
 }
 
 SDL_Rect ToSdl(const PixelRect& rect) {
@@ -135,9 +125,7 @@ struct SdlPresenter::Sdl {
 
 SdlPresenter::SdlPresenter() : sdl_(std::make_unique<Sdl>()) {
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || ShowsNothing(SDL_GetCurrentVideoDriver())) {
-    throw NoDisplayError();
-  }
+  if (!StartVideoOnADisplay()) throw NoDisplayError();
 
   // Hidden until it has its size, so that it does not appear at one size and jump to another.
   SDL_Window* window =
