@@ -10,9 +10,9 @@
 #include <string>
 
 #include "display/draw_step.h"
+#include "frontends/captures/gif_recording.h"
+#include "frontends/captures/scaled_picture.h"
 #include "platform/atomic_file.h"
-#include "platform/backends/common/gif_recording.h"
-#include "platform/backends/common/scaled_picture.h"
 #include "platform/screen.h"
 #include "running_animation.h"
 #include "simulation/model.h"
@@ -37,18 +37,18 @@ void BM_RecordAnimationPicture(benchmark::State& bench) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                      ("ondrevi2-bench-" + std::to_string(getpid()) + ".gif");
   platform::AtomicFile out(file, platform::ExistingName::Replace);
-  platform::GifRecording recording(out, file, 640 * scale, 480 * scale);
+  frontends::GifRecording recording(out, file, 640 * scale, 480 * scale);
   std::int64_t shown = 0;
   for (auto _ : bench) {
     NextFrame();
     const auto start = std::chrono::steady_clock::now();
-    platform::Picture picture;
-    platform::ScalePicture(platform::screen, scale, picture);
-    recording.Add(std::move(picture), platform::RecordingTime(1200 * shown++));
+    frontends::Picture picture;
+    frontends::ScalePicture(platform::screen, scale, picture);
+    recording.Add(std::move(picture), frontends::RecordingTime(1200 * shown++));
     bench.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  recording.Finish(platform::RecordingTime(1200 * shown));
+  recording.Finish(frontends::RecordingTime(1200 * shown));
   out.Commit();
   bench.counters["bytes_per_picture"] =
       static_cast<double>(std::filesystem::file_size(file)) / static_cast<double>(shown);
@@ -64,9 +64,9 @@ void BM_ScalePicture(benchmark::State& bench) {
       platform::ClearedScreen(*platform::FindMode(static_cast<int>(bench.range(0))));
   for (std::size_t i = 0; i < shown.pixels.size(); ++i)
     shown.pixels[i] = static_cast<std::uint8_t>(i % 17);
-  platform::Picture picture;
+  frontends::Picture picture;
   for (auto _ : bench) {
-    platform::ScalePicture(shown, static_cast<int>(bench.range(1)), picture);
+    frontends::ScalePicture(shown, static_cast<int>(bench.range(1)), picture);
     benchmark::DoNotOptimize(picture.pixels.data());
   }
 }

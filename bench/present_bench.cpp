@@ -9,8 +9,8 @@
 #include <exception>
 #include <vector>
 
-#include "platform/backends/common/pixel_format.h"
-#include "platform/backends/sdl/sdl_presenter.h"
+#include "frontends/common/pixel_format.h"
+#include "frontends/sdl/sdl_presenter.h"
 #include "platform/screen.h"
 
 namespace {
@@ -33,7 +33,7 @@ void BM_ConvertScreen(benchmark::State& state) {
   const platform::ScreenState shown = PatternScreen(static_cast<int>(state.range(0)));
   std::vector<std::uint32_t> out(shown.pixels.size());
   for (auto _ : state) {
-    platform::ConvertScreen(shown, platform::kArgb8888, out.data());
+    frontends::ConvertScreen(shown, frontends::kArgb8888, out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -45,7 +45,7 @@ BENCHMARK(BM_ConvertScreen)->Arg(12)->Arg(9)->Arg(3);
 void Present(benchmark::State& state, bool whole) {
   platform::ScreenState shown = PatternScreen(static_cast<int>(state.range(0)));
   try {
-    platform::SdlPresenter presenter;
+    frontends::SdlPresenter presenter;
     int frame = 0;
     for (auto _ : state) {
       ++frame;

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/backends/common/screen_text.h"
-#include "platform/backends/headless/headless_backend.h"
+#include "frontends/common/screen_text.h"
+#include "frontends/headless/headless_backend.h"
 #include "platform/screen.h"
 #include "program/run.h"
 #include "setup/state.h"
@@ -53,7 +53,7 @@ std::optional<std::string> Contents(const std::filesystem::path& file) {
 
 // Whether the cells from (row, column) on show `text`.
 bool ShowsAt(int row, int column, std::string_view text) {
-  return platform::CellCodes(platform::screen, row, column, static_cast<int>(text.size())) == text;
+  return frontends::CellCodes(platform::screen, row, column, static_cast<int>(text.size())) == text;
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ FuzzOutcome RunOnce(const FuzzRun& run) {
     if (!out.flush()) Fail("cannot write video.dat");
   }
 
-  platform::HeadlessBackend backend(run.keys, run.frameLimit > 0);
+  frontends::HeadlessBackend backend(run.keys, run.frameLimit > 0);
   program::RunOptions options;
   options.adapter = platform::Offers(run.adapter);
   options.workFolder = folder;

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/headless/key_script.h"
 #include "platform/adapters.h"
-#include "platform/backends/headless/key_script.h"
 
 namespace fuzzing {
 
 struct FuzzRun {
   platform::Adapter adapter = platform::Adapter::Vga;
   std::optional<std::string> videoDat;  // the file's bytes; nullopt: no file (a first run)
-  std::vector<platform::KeyScriptEvent> keys;
+  std::vector<frontends::KeyScriptEvent> keys;
   // Stop after this many frames (as program::Run counts them); polls after the keys then find
   // no key. 0: the run stops at the first poll after the keys.
   int frameLimit = 0;

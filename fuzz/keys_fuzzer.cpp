@@ -19,16 +19,16 @@ constexpr int kFrameLimit = 300;
 // What a run that read its file finds there: the code of the adapter's best mode.
 constexpr const char* kStoredFile[] = {"3,2.7", "2,2.7", "1,2.7", "4,2.7", "3,2.7"};
 
-std::vector<platform::KeyScriptEvent> Keys(const std::uint8_t* data, std::size_t size) {
-  std::vector<platform::KeyScriptEvent> keys;
+std::vector<frontends::KeyScriptEvent> Keys(const std::uint8_t* data, std::size_t size) {
+  std::vector<frontends::KeyScriptEvent> keys;
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint8_t byte = data[i];
     if ((byte == 0 || byte == 255) && i + 1 < size) {
       const std::uint8_t next = data[++i];
-      keys.push_back(byte == 0 ? platform::KeyScriptEvent::Key(std::string{'\0', char(next)})
-                               : platform::KeyScriptEvent::Idle(next));
+      keys.push_back(byte == 0 ? frontends::KeyScriptEvent::Key(std::string{'\0', char(next)})
+                               : frontends::KeyScriptEvent::Idle(next));
     } else {
-      keys.push_back(platform::KeyScriptEvent::Key(std::string(1, static_cast<char>(byte))));
+      keys.push_back(frontends::KeyScriptEvent::Key(std::string(1, static_cast<char>(byte))));
     }
   }
   return keys;

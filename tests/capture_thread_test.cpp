@@ -1,4 +1,4 @@
-#include "platform/backends/common/capture_thread.h"
+#include "frontends/captures/capture_thread.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,26 +11,26 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backends/common/scaled_picture.h"
+#include "frontends/captures/scaled_picture.h"
 #include "platform/screen.h"
 #include "support/gif_reading.h"
 #include "support/picture_rgb.h"
 #include "support/png_reading.h"
 #include "support/scratch_folder.h"
 
-namespace platform {
+namespace frontends {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = CaptureThread::Clock;
 
-ScreenState Screen(int mode, std::uint8_t colour) {
-  ScreenState shown = ClearedScreen(*FindMode(mode));
+platform::ScreenState Screen(int mode, std::uint8_t colour) {
+  platform::ScreenState shown = platform::ClearedScreen(*platform::FindMode(mode));
   for (std::size_t i = 0; i < shown.pixels.size(); i += 7) shown.pixels[i] = colour;
   return shown;
 }
 
-std::vector<std::uint32_t> ScaledRgb(const ScreenState& shown) {
+std::vector<std::uint32_t> ScaledRgb(const platform::ScreenState& shown) {
   Picture picture;
   ScalePicture(shown, 2, picture);
   return testing_support::PictureRgb(picture);
@@ -42,8 +42,8 @@ class CaptureThreadTest : public testing_support::ScratchFolderTest {
 
 TEST_F(CaptureThreadTest, WritesTheScaledPictureAndARecordingOfItsTime) {
   const fs::path captures = folder_ / "captures";
-  const ScreenState first = Screen(2, 1);
-  const ScreenState second = Screen(12, 4);
+  const platform::ScreenState first = Screen(2, 1);
+  const platform::ScreenState second = Screen(12, 4);
   const Clock::time_point start = Clock::now();
   testing::internal::CaptureStderr();
   {
@@ -125,4 +125,4 @@ TEST_F(CaptureThreadTest, AFolderThatCannotBeMadeStopsTheRecordingWithAMessage) 
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

@@ -1,4 +1,4 @@
-#include "platform/backends/common/changed_rects.h"
+#include "frontends/common/changed_rects.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace frontends {
 namespace {
 
 struct Screen {
@@ -95,4 +95,4 @@ TEST(ChangedRectsTest, CoverEveryChangeOnceAndOnlyChangedTiles) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

@@ -1,4 +1,4 @@
-#include "platform/backends/common/gif_frame_schedule.h"
+#include "frontends/captures/gif_frame_schedule.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace frontends {
 namespace {
 
 constexpr std::int64_t kRefresh = 1200;  // 1/60 s
@@ -147,4 +147,4 @@ TEST(GifFrameScheduleTest, AnyRhythmAddsUpAndEndsOnTheLastPicture) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

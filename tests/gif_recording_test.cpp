@@ -1,4 +1,4 @@
-#include "platform/backends/common/gif_recording.h"
+#include "frontends/captures/gif_recording.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "frontends/common/output_error.h"
 #include "platform/atomic_file.h"
-#include "platform/backends/common/output_error.h"
 #include "platform/palette.h"
 #include "support/gif_reading.h"
 #include "support/picture_rgb.h"
 #include "support/scratch_folder.h"
 
-namespace platform {
+namespace frontends {
 namespace {
 
 using testing_support::GifAnimation;
@@ -48,7 +48,7 @@ class GifRecordingTest : public testing_support::ScratchFolderTest {
   // Records `shown` ending at `end` into a file and reads it back.
   GifAnimation Record(const std::vector<Shown>& shown, RecordingTime end) {
     const std::filesystem::path file = folder_ / "recording.gif";
-    AtomicFile out(file, ExistingName::Replace);
+    platform::AtomicFile out(file, platform::ExistingName::Replace);
     GifRecording recording(out, file, kWidth, kHeight);
     for (const Shown& s : shown) recording.Add(s.picture, s.at);
     recording.Finish(end);
@@ -77,7 +77,8 @@ TEST_F(GifRecordingTest, PlaysBackEveryPictureInItsColoursLoopingForEver) {
   EXPECT_TRUE(animation.loops);
   ASSERT_GE(animation.colourTable.size(), 16u);
   for (int number = 0; number < 16; ++number) {
-    EXPECT_EQ(animation.colourTable[number], PaletteRgb(16, static_cast<std::uint8_t>(number)));
+    EXPECT_EQ(animation.colourTable[number],
+              platform::PaletteRgb(16, static_cast<std::uint8_t>(number)));
   }
   // 5, 10, 20 and 30 refresh intervals: 8.33, 16.67, 33.33 and 50 hundredths, the end at 60.
   const std::vector<int> delays = {8, 9, 16, 17, 10};
@@ -124,7 +125,7 @@ TEST_F(GifRecordingTest, DelayLongerThanAFrameCanHoldGoesOnInEmptyFrames) {
 // or its commit says why.
 TEST_F(GifRecordingTest, WriteFailureIsAnOutputError) {
   for (const int frames : {5, 2000}) {
-    AtomicFile out("/dev/full", ExistingName::Follow);
+    platform::AtomicFile out("/dev/full", platform::ExistingName::Follow);
     try {
       GifRecording recording(out, "/dev/full", kWidth, kHeight);
       for (int i = 0; i < frames; ++i) {
@@ -141,4 +142,4 @@ TEST_F(GifRecordingTest, WriteFailureIsAnOutputError) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/backends/common/screen_png.h"
+#include "frontends/captures/screen_png.h"
 #include "platform/screen.h"
 #include "support/png_reading.h"
 #include "support/program_run.h"
@@ -31,10 +31,10 @@ TEST_P(GoldenScreen, MatchesTheKeptPicture) {
 
   const std::filesystem::path golden = std::filesystem::path(ONDREVI2_TEST_DATA) / c.picture;
   if (std::getenv("ONDREVI2_WRITE_GOLDEN") != nullptr) {
-    platform::WriteScreenPng(platform::screen, golden);
+    frontends::WriteScreenPng(platform::screen, golden);
   }
   const std::filesystem::path shot = std::filesystem::temp_directory_path() / c.picture;
-  platform::WriteScreenPng(platform::screen, shot);
+  frontends::WriteScreenPng(platform::screen, shot);
   const testing_support::Picture expected = testing_support::ReadPng(golden);
   const testing_support::Picture actual = testing_support::ReadPng(shot);
   std::filesystem::remove(shot);

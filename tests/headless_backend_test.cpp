@@ -1,4 +1,4 @@
-#include "platform/backends/headless/headless_backend.h"
+#include "frontends/headless/headless_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using platform::HeadlessBackend;
-using platform::ParseKeyScript;
+using frontends::HeadlessBackend;
+using frontends::ParseKeyScript;
 using platform::StopReason;
 
 // Polls until the backend stops the run; returns the keys seen ("" for idle polls), giving up

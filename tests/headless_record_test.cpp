@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/common/scaled_picture.h"
+#include "frontends/captures/scaled_picture.h"
 #include "platform/screen.h"
 #include "support/gif_reading.h"
 #include "support/headless_cli.h"
@@ -66,8 +66,8 @@ TEST_F(HeadlessRecord, DefaultRunPlaysItsFramesAtTheWindowsSpeed) {
   testing_support::RunOptions options;
   options.frames = 120;
   options.onFrame = [&shown](int) {
-    platform::Picture picture;
-    platform::ScalePicture(platform::screen, 1, picture);
+    frontends::Picture picture;
+    frontends::ScalePicture(platform::screen, 1, picture);
     shown.push_back(testing_support::PictureRgb(picture));
   };
   testing_support::RunProgramWithKeys({}, options);

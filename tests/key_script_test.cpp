@@ -1,4 +1,4 @@
-#include "platform/backends/headless/key_script.h"
+#include "frontends/headless/key_script.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using platform::KeyScriptEvent;
-using platform::ParseKeyScript;
+using frontends::KeyScriptEvent;
+using frontends::ParseKeyScript;
 
 std::string Ext(int scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};
@@ -102,7 +102,7 @@ TEST(KeyScript, ErrorsNameTheBadPart) {
     try {
       ParseKeyScript(c.script);
       ADD_FAILURE() << "no error for: " << c.script;
-    } catch (const platform::KeyScriptError& error) {
+    } catch (const frontends::KeyScriptError& error) {
       EXPECT_NE(std::string(error.what()).find(c.messagePart), std::string::npos)
           << "script: " << c.script << "\nmessage: " << error.what();
     }

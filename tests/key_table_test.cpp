@@ -1,11 +1,11 @@
 // The one key table of the window and the browser.
-#include "platform/backends/common/key_table.h"
+#include "frontends/common/key_table.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace platform {
+namespace frontends {
 namespace {
 
 std::string Extended(int scanCode) {
@@ -77,4 +77,4 @@ TEST(KeyTableTest, PressesBecomeTheProgramsKeys) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

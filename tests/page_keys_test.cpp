@@ -1,13 +1,13 @@
 // The page's keydown events as the browser edition turns them into keys.
-#include "platform/backends/web/page_keys.h"
+#include "frontends/web/page_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/backends/web/refresh_meter.h"
+#include "frontends/web/refresh_meter.h"
 
-namespace platform {
+namespace frontends {
 namespace {
 
 std::string Extended(int scanCode) {
@@ -135,4 +135,4 @@ TEST(RefreshMeterTest, TheShortestGapBetweenAnimationFramesIsTheInterval) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

@@ -1,4 +1,4 @@
-#include "platform/backends/common/pixel_format.h"
+#include "frontends/common/pixel_format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace platform {
+namespace frontends {
 namespace {
 
 TEST(PalettePixelTest, StandardColoursAndTwoColourScreensInArgb) {
@@ -61,7 +61,7 @@ TEST(PalettePixelTest, RgbaBytesLieInCanvasOrder) {
 }
 
 TEST(ConvertScreenTest, WholeScreenRowByRowInTheScreensColours) {
-  ScreenState shown;
+  platform::ScreenState shown;
   shown.width = 3;
   shown.height = 2;
   shown.pixels = {0, 6, 17, 9, 0, 1};
@@ -79,7 +79,7 @@ TEST(ConvertScreenTest, WholeScreenRowByRowInTheScreensColours) {
 
 // A part lands where the whole conversion puts it; the rest of the picture stays as it was.
 TEST(ConvertScreenTest, PartOnlyItsOwnPixels) {
-  ScreenState shown;
+  platform::ScreenState shown;
   shown.width = 4;
   shown.height = 3;
   shown.colours = 16;
@@ -97,4 +97,4 @@ TEST(ConvertScreenTest, PartOnlyItsOwnPixels) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

@@ -1,8 +1,8 @@
-#include "platform/backends/common/present_layout.h"
+#include "frontends/common/present_layout.h"
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace frontends {
 namespace {
 
 TEST(PresentLayoutTest, FourToThreePictureCentredWithItsScaling) {
@@ -111,4 +111,4 @@ TEST(PictureRectOfTest, OutputPixelsThatShowAChangedPart) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

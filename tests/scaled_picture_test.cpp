@@ -1,4 +1,4 @@
-#include "platform/backends/common/scaled_picture.h"
+#include "frontends/captures/scaled_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 
 #include "platform/screen.h"
 
-namespace platform {
+namespace frontends {
 namespace {
 
-ScreenState Painted(int mode, const std::function<std::uint8_t(int x, int y)>& number) {
-  ScreenState shown = ClearedScreen(*FindMode(mode));
+platform::ScreenState Painted(int mode, const std::function<std::uint8_t(int x, int y)>& number) {
+  platform::ScreenState shown = platform::ClearedScreen(*platform::FindMode(mode));
   for (int y = 0; y < shown.height; ++y) {
     for (int x = 0; x < shown.width; ++x) {
       shown.pixels[static_cast<std::size_t>(y) * shown.width + x] = number(x, y);
@@ -24,7 +24,7 @@ ScreenState Painted(int mode, const std::function<std::uint8_t(int x, int y)>& n
 // Which screen row (or column) each picture row (column) shows, read back bit by bit: the
 // screen with the rows whose index has bit b set lit tells bit b of every picture row's source.
 std::vector<int> SourcesAlong(int mode, int scale, bool rows) {
-  const ModeInfo& info = *FindMode(mode);
+  const platform::ModeInfo& info = *platform::FindMode(mode);
   const int length = rows ? info.height : info.width;
   const int pictureLength = (rows ? 480 : 640) * scale;
   std::vector<int> source(static_cast<std::size_t>(pictureLength), 0);
@@ -75,7 +75,7 @@ TEST(ScalePictureTest, FourToThreeFromWholePixelsSpreadEvenly) {
                         {2, 2},  {3, 1},  {3, 2}, {0, 1}, {2, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", scale " << c.scale);
-    const ModeInfo& info = *FindMode(c.mode);
+    const platform::ModeInfo& info = *platform::FindMode(c.mode);
     const std::vector<int> rowOf = SourcesAlong(c.mode, c.scale, true);
     const std::vector<int> columnOf = SourcesAlong(c.mode, c.scale, false);
     ExpectSpreadEvenly(rowOf, info.height, true);
@@ -83,7 +83,7 @@ TEST(ScalePictureTest, FourToThreeFromWholePixelsSpreadEvenly) {
     ExpectSpreadEvenly(columnOf, info.width, 640 * c.scale >= info.width);
 
     // Every pixel is its source pixel in the standard palette's numbers.
-    const ScreenState shown = Painted(
+    const platform::ScreenState shown = Painted(
         c.mode, [](int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 13) % 256); });
     Picture picture;
     ScalePicture(shown, c.scale, picture);
@@ -105,4 +105,4 @@ TEST(ScalePictureTest, FourToThreeFromWholePixelsSpreadEvenly) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

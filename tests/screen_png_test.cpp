@@ -1,4 +1,4 @@
-#include "platform/backends/common/screen_png.h"
+#include "frontends/captures/screen_png.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -43,7 +43,7 @@ TEST_F(ScreenPng, SixteenColourScreenInItsOwnSizeAndPalette) {
       screen.pixels[i] = static_cast<std::uint8_t>(i);
     screen.pixels.back() = 12;
     const std::filesystem::path file = folder_ / ("mode" + std::to_string(mode) + ".png");
-    platform::WriteScreenPng(screen, file);
+    frontends::WriteScreenPng(screen, file);
     const Picture picture = ReadPng(file);
     ASSERT_EQ(picture.width, screen.width) << "mode " << mode;
     ASSERT_EQ(picture.height, screen.height) << "mode " << mode;
@@ -64,7 +64,7 @@ TEST_F(ScreenPng, TwoColourScreensAreBlackAndWhite) {
       screen.pixels[static_cast<std::size_t>(screen.width) + i] = numbers[i];
     }
     const std::filesystem::path file = folder_ / "two.png";
-    platform::WriteScreenPng(screen, file);
+    frontends::WriteScreenPng(screen, file);
     const Picture picture = ReadPng(file);
     ASSERT_EQ(picture.width, screen.width);
     ASSERT_EQ(picture.height, screen.height);
@@ -79,9 +79,9 @@ TEST_F(ScreenPng, TwoColourScreensAreBlackAndWhite) {
 TEST_F(ScreenPng, UnwritableFileNamesTheFile) {
   const std::filesystem::path file = folder_ / "missing-folder" / "screen.png";
   try {
-    platform::WriteScreenPng(BlankScreen(12), file);
+    frontends::WriteScreenPng(BlankScreen(12), file);
     ADD_FAILURE() << "no error";
-  } catch (const platform::OutputError& error) {
+  } catch (const frontends::OutputError& error) {
     EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
   }
 }

@@ -1,4 +1,4 @@
-#include "platform/backends/common/screen_text.h"
+#include "frontends/common/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // The UTF-8 line of text row `row` (1-based).
 std::string Row(const ScreenState& screen, int row) {
-  return Lines(platform::ScreenText(screen)).at(static_cast<std::size_t>(row - 1));
+  return Lines(frontends::ScreenText(screen)).at(static_cast<std::size_t>(row - 1));
 }
 
 const std::string kReplacement = "\xEF\xBF\xBD";
@@ -61,7 +61,7 @@ const std::string kReplacement = "\xEF\xBF\xBD";
 TEST(ScreenText, BlankScreensReadAsSpacesOneLinePerTextRow) {
   for (const int mode : {platform::kStartTextMode, 2, 9, 12, 3}) {
     const ScreenState screen = BlankScreen(mode);
-    const std::vector<std::string> lines = Lines(platform::ScreenText(screen));
+    const std::vector<std::string> lines = Lines(frontends::ScreenText(screen));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(screen.textRows)) << "mode " << mode;
     for (const std::string& line : lines) EXPECT_EQ(line, std::string(80, ' ')) << "mode " << mode;
   }

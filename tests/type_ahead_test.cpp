@@ -1,11 +1,11 @@
-#include "platform/backends/common/type_ahead.h"
+#include "frontends/common/type_ahead.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace frontends {
 namespace {
 
 std::vector<std::string> PopAll(TypeAheadBuffer& buffer) {
@@ -48,4 +48,4 @@ TEST(TypeAheadBuffer, ATakenKeyMakesRoomForOneMore) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

@@ -1,10 +1,10 @@
-#include "platform/backends/common/typed_text.h"
+#include "frontends/common/typed_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace platform {
+namespace frontends {
 namespace {
 
 TEST(TypedTextToKeysTest, Utf8ToCodePage437Keys) {
@@ -35,4 +35,4 @@ TEST(TypedTextToKeysTest, Utf8ToCodePage437Keys) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

@@ -2,7 +2,8 @@
 # Checks that every folder of src/ includes only from the folders it may use (docs/architecture.md):
 #
 #   app → program → display → simulation, setup → platform
-#   backends/<name> → backends/common → platform; only app reaches a backend
+#   app → frontends/<name> → frontends/captures → frontends/common → platform
+#   only app reaches a front end; a front end never reaches the program above the platform
 #
 # Prints each include that breaks the rule and exits 1 if there is one.
 #   tools/check_layers.sh [SRC]     (SRC defaults to the src/ folder beside this script's folder)
@@ -12,16 +13,17 @@ src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 # The folders a file in $1 may include from (patterns over the include's path).
 allowed() {
   case $1 in
-    platform/backends/common/*) echo 'platform/[^/]*$ platform/backends/common/' ;;
-    platform/backends/*)
-      local backend=${1#platform/backends/}
-      echo "platform/[^/]*\$ platform/backends/common/ platform/backends/${backend%%/*}/" ;;
-    platform/*) echo 'platform/[^/]*$' ;;
-    simulation/*) echo 'platform/[^/]*$ simulation/' ;;
-    setup/*) echo 'platform/[^/]*$ setup/' ;;
-    display/*) echo 'platform/[^/]*$ simulation/ setup/ display/' ;;
-    program/*) echo 'platform/[^/]*$ simulation/ setup/ display/ program/' ;;
-    app/*) echo 'platform/ simulation/ setup/ display/ program/ app/' ;;
+    frontends/common/*) echo 'platform/ frontends/common/' ;;
+    frontends/captures/*) echo 'platform/ frontends/common/ frontends/captures/' ;;
+    frontends/*)
+      local frontend=${1#frontends/}
+      echo "platform/ frontends/common/ frontends/captures/ frontends/${frontend%%/*}/" ;;
+    platform/*) echo 'platform/' ;;
+    simulation/*) echo 'platform/ simulation/' ;;
+    setup/*) echo 'platform/ setup/' ;;
+    display/*) echo 'platform/ simulation/ setup/ display/' ;;
+    program/*) echo 'platform/ simulation/ setup/ display/ program/' ;;
+    app/*) echo 'platform/ simulation/ setup/ display/ program/ frontends/ app/' ;;
     *) echo '' ;;
   esac
 }

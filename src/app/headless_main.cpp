@@ -11,23 +11,23 @@
 #include <vector>
 
 #include "app/info_options.h"
+#include "frontends/captures/scaled_picture.h"
+#include "frontends/common/file_mode_mask.h"
+#include "frontends/common/output_error.h"
+#include "frontends/common/screen_text.h"
+#include "frontends/headless/end_signals.h"
+#include "frontends/headless/headless_backend.h"
+#include "frontends/headless/key_script.h"
 #include "platform/adapters.h"
 #include "platform/atomic_file.h"
-#include "platform/backends/common/end_signals.h"
-#include "platform/backends/common/file_mode_mask.h"
-#include "platform/backends/common/output_error.h"
-#include "platform/backends/common/scaled_picture.h"
-#include "platform/backends/common/screen_text.h"
-#include "platform/backends/headless/headless_backend.h"
-#include "platform/backends/headless/key_script.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 #include "program/run.h"
 #include "simulation/state.h"
 
 #ifndef ONDREVI2_NO_SCREENSHOTS
-#include "platform/backends/common/screen_png.h"
-#include "platform/backends/headless/run_recorder.h"
+#include "frontends/captures/screen_png.h"
+#include "frontends/headless/run_recorder.h"
 #endif
 
 namespace {
@@ -82,7 +82,7 @@ struct UsageError : std::runtime_error {
 
 struct Options {
   platform::Adapter adapter = platform::Adapter::Vga;
-  std::vector<platform::KeyScriptEvent> keys;
+  std::vector<frontends::KeyScriptEvent> keys;
   std::optional<std::int64_t> frames;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> record;
@@ -117,13 +117,13 @@ void RequirePictures(const std::string& option) {
 }
 
 int ParseScale(const std::string& value) {
-  if (value.size() == 1 && value[0] >= '0' + platform::kMinPictureScale &&
-      value[0] <= '0' + platform::kMaxPictureScale) {
+  if (value.size() == 1 && value[0] >= '0' + frontends::kMinPictureScale &&
+      value[0] <= '0' + frontends::kMaxPictureScale) {
     return value[0] - '0';
   }
   throw UsageError("--scale: \"" + value + "\" is not a whole number from " +
-                   std::to_string(platform::kMinPictureScale) + " to " +
-                   std::to_string(platform::kMaxPictureScale));
+                   std::to_string(frontends::kMinPictureScale) + " to " +
+                   std::to_string(frontends::kMaxPictureScale));
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -159,8 +159,8 @@ Options ParseOptions(int argc, char** argv) {
       options.adapter = ParseAdapter(*value);
     } else if (name == "--keys") {
       try {
-        options.keys = platform::ParseKeyScript(*value);
-      } catch (const platform::KeyScriptError& error) {
+        options.keys = frontends::ParseKeyScript(*value);
+      } catch (const frontends::KeyScriptError& error) {
         throw UsageError(std::string("--keys: ") + error.what());
       }
     } else if (name == "--frames") {
@@ -198,7 +198,7 @@ class TraceFile {
   explicit TraceFile(const std::filesystem::path& file)
       : name_(file), out_(file, platform::ExistingName::Follow) {
     if (out_.error() != 0) {
-      throw platform::OutputError(platform::WriteFailureMessage(name_, out_.error()));
+      throw frontends::OutputError(platform::WriteFailureMessage(name_, out_.error()));
     }
     out_.Write(
         "frame,stepCount,idleIterations,aTheta1,aOmega1,aTheta2,aOmega2,bTheta1,bOmega1,bTheta2,"
@@ -218,7 +218,7 @@ class TraceFile {
     out_.Write(std::string_view(row, static_cast<std::size_t>(length)));
   }
 
-  void Close() { platform::CommitOutput(out_, name_); }
+  void Close() { frontends::CommitOutput(out_, name_); }
 
  private:
   std::filesystem::path name_;
@@ -228,19 +228,19 @@ class TraceFile {
 void WriteText(const std::filesystem::path& file, const std::string& text) {
   platform::AtomicFile out(file, platform::ExistingName::Follow);
   out.Write(text);
-  platform::CommitOutput(out, file);
+  frontends::CommitOutput(out, file);
 }
 
 #ifndef ONDREVI2_NO_SCREENSHOTS
 // The screen at the stop in its own pixels, or as the 4:3 picture of `scale`.
 void WriteScreenshot(const std::filesystem::path& file, std::optional<int> scale) {
   if (!scale) {
-    platform::WriteScreenPng(platform::screen, file);
+    frontends::WriteScreenPng(platform::screen, file);
     return;
   }
-  platform::Picture picture;
-  platform::ScalePicture(platform::screen, *scale, picture);
-  platform::WritePicturePng(picture, file);
+  frontends::Picture picture;
+  frontends::ScalePicture(platform::screen, *scale, picture);
+  frontends::WritePicturePng(picture, file);
 }
 #endif
 
@@ -274,12 +274,12 @@ int main(int argc, char** argv) {
   }
   // From here on SIGINT and SIGTERM end the run at its next poll as "E" would, so the outputs
   // are written and no file is left half done.
-  platform::CatchEndSignals();
-  platform::AdoptHostFileModeMask();
-  platform::HeadlessBackend headless(std::move(options.keys), options.frames.has_value());
+  frontends::CatchEndSignals();
+  frontends::AdoptHostFileModeMask();
+  frontends::HeadlessBackend headless(std::move(options.keys), options.frames.has_value());
   platform::Backend* backend = &headless;
 #ifndef ONDREVI2_NO_SCREENSHOTS
-  std::optional<platform::RunRecorder> recorder;
+  std::optional<frontends::RunRecorder> recorder;
 #endif
   std::optional<TraceFile> trace;
   try {
@@ -290,7 +290,7 @@ int main(int argc, char** argv) {
     }
 #endif
     if (options.trace) trace.emplace(*options.trace);
-  } catch (const platform::OutputError& error) {
+  } catch (const frontends::OutputError& error) {
     Report(error.what());
     return 1;
   }
@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
   const auto output = [&status](auto&& write) {
     try {
       write();
-    } catch (const platform::OutputError& error) {
+    } catch (const frontends::OutputError& error) {
       Report(error.what());
       status = 1;
     }
@@ -326,6 +326,6 @@ int main(int argc, char** argv) {
   if (options.screenshot) output([&] { WriteScreenshot(*options.screenshot, options.scale); });
 #endif
   if (options.text)
-    output([&] { WriteText(*options.text, platform::ScreenText(platform::screen)); });
+    output([&] { WriteText(*options.text, frontends::ScreenText(platform::screen)); });
   return status;
 }

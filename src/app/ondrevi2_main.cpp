@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "app/info_options.h"
+#include "frontends/sdl/sdl_backend.h"
 #include "platform/backend.h"
-#include "platform/backends/sdl/sdl_backend.h"
 #include "platform/errors.h"
 #include "program/run.h"
 
@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Backend> backend;
   try {
     // Screenshots and recordings go to a folder beside video.dat.
-    backend = platform::MakeSdlBackend(std::filesystem::absolute("captures"));
-  } catch (const platform::NoDisplayError& failure) {
+    backend = frontends::MakeSdlBackend(std::filesystem::absolute("captures"));
+  } catch (const frontends::NoDisplayError& failure) {
     std::fprintf(stderr, "ondrevi2: %s; ondrevi2-headless runs without one\n", failure.what());
     return 1;
   } catch (const std::exception& failure) {

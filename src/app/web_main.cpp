@@ -3,26 +3,26 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/backends/common/file_mode_mask.h"
-#include "platform/backends/web/web_backend.h"
-#include "platform/backends/web/web_storage.h"
+#include "frontends/common/file_mode_mask.h"
+#include "frontends/web/web_backend.h"
+#include "frontends/web/web_storage.h"
 #include "platform/errors.h"
 #include "program/run.h"
 
 int main() {
-  platform::AdoptHostFileModeMask();
-  platform::MountStorage();
+  frontends::AdoptHostFileModeMask();
+  frontends::MountStorage();
   bool askDisplay = false;
   for (;;) {
-    if (askDisplay) platform::ClearStorage();
-    platform::WebBackend backend;
+    if (askDisplay) frontends::ClearStorage();
+    frontends::WebBackend backend;
     program::RunOptions options;
-    options.workFolder = platform::kStorageFolder;
+    options.workFolder = frontends::kStorageFolder;
     const program::RunOutcome outcome = program::Run(backend, options);
     if (outcome.closeError) {
       std::fprintf(stderr, "ondrevi2: %s\n",
                    std::string(platform::ErrorMessage(*outcome.closeError)).c_str());
     }
-    askDisplay = backend.DisplayToBeAskedAgain() || platform::AwaitStartAgain();
+    askDisplay = backend.DisplayToBeAskedAgain() || frontends::AwaitStartAgain();
   }
 }

@@ -36,7 +36,7 @@ std::uint8_t PaletteNumber(int number) {
   return static_cast<std::uint8_t>(std::min(number, 15));
 }
 
-PixelRect Viewport() {
+ClipBox Viewport() {
   return {screen.viewLeft, screen.viewTop, screen.viewRight, screen.viewBottom};
 }
 

@@ -101,7 +101,7 @@ Wide CeilDiv(Wide n, Wide d) {
 // Clip and target come by value: the compiler then knows the pixel writes leave them alone.
 template <typename Wide>
 void RasterWholeLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                     const PixelRect clip, const PixelTarget target) {
+                     const ClipBox clip, const PixelTarget target) {
   const bool steep = std::llabs(y2 - y1) > std::llabs(x2 - x1);
   // (u, v): major and minor axis; u grows from the first end to the second.
   std::int64_t u1 = steep ? y1 : x1;
@@ -203,7 +203,7 @@ MirroredSteps StepsInto(int centre, int reach, int low, int high) {
 // Each offset taken once for its four mirror images, each image kept where it lies in the clip
 // rectangle. Clip and target come by value: the compiler then knows the pixel writes leave
 // them alone.
-void RasterMirroredEllipse(int cx, int cy, int rx, int aspect256, int ryWhole, const PixelRect clip,
+void RasterMirroredEllipse(int cx, int cy, int rx, int aspect256, int ryWhole, const ClipBox clip,
                            const PixelTarget target) {
   auto putFour = [&](int dx, int dy) {
     for (const int x : {cx - dx, cx + dx}) {
@@ -259,7 +259,7 @@ InsideOutline insideOutline;
 }  // namespace
 
 void RasterNearLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                    const PixelRect& clip, const PixelTarget& target) {
+                    const ClipBox& clip, const PixelTarget& target) {
   if (Near(x1) && Near(y1) && Near(x2) && Near(y2)) {
     RasterWholeLine<std::int64_t>(x1, y1, x2, y2, clip, target);
   } else {
@@ -268,14 +268,14 @@ void RasterNearLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int6
 }
 
 void RasterFarLine(long double x1, long double y1, long double x2, long double y2,
-                   const PixelRect& clip, const PixelTarget& target) {
+                   const ClipBox& clip, const PixelTarget& target) {
   if (CutToFarBox(x1, y1, x2, y2)) {
     RasterNearLine(WholeToInteger(x1), WholeToInteger(y1), WholeToInteger(x2), WholeToInteger(y2),
                    clip, target);
   }
 }
 
-void RasterSmallEllipse(int cx, int cy, int rx, int aspect256, const PixelRect& clip,
+void RasterSmallEllipse(int cx, int cy, int rx, int aspect256, const ClipBox& clip,
                         const PixelTarget& target) {
   if (rx == 0) {
     if (cx >= clip.left && cx <= clip.right && cy >= clip.top && cy <= clip.bottom) {
@@ -299,7 +299,7 @@ void RasterSmallEllipse(int cx, int cy, int rx, int aspect256, const PixelRect& 
 }
 
 void RasterAnyEllipse(long double cx, long double cy, long double rx, int aspect256,
-                      const PixelRect& clip, const PixelTarget& target) {
+                      const ClipBox& clip, const PixelTarget& target) {
   const long double ry = rx * aspect256 / 256;
   auto put = [&](int x, int y) {
     target.pixels[static_cast<std::ptrdiff_t>(y) * target.rowLength + x] = target.colour;

@@ -13,8 +13,8 @@
 
 namespace platform {
 
-// A rectangle of pixels, edges included.
-struct PixelRect {
+// The pixels a figure may touch: a rectangle, edges included.
+struct ClipBox {
   int left = 0;
   int top = 0;
   int right = -1;
@@ -40,13 +40,13 @@ inline constexpr long double kFarLineLimit = 1099511627776.0L;     // 2^40
 inline constexpr long double kSmallEllipseCentre = 1073741824.0L;  // 2^30
 inline constexpr int kSmallEllipseRadius = 4096;
 void RasterNearLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                    const PixelRect& clip, const PixelTarget& target);
+                    const ClipBox& clip, const PixelTarget& target);
 void RasterFarLine(long double x1, long double y1, long double x2, long double y2,
-                   const PixelRect& clip, const PixelTarget& target);
-void RasterSmallEllipse(int cx, int cy, int rx, int aspect256, const PixelRect& clip,
+                   const ClipBox& clip, const PixelTarget& target);
+void RasterSmallEllipse(int cx, int cy, int rx, int aspect256, const ClipBox& clip,
                         const PixelTarget& target);
 void RasterAnyEllipse(long double cx, long double cy, long double rx, int aspect256,
-                      const PixelRect& clip, const PixelTarget& target);
+                      const ClipBox& clip, const PixelTarget& target);
 
 // Sets the pixels of the line between two whole-pixel positions that lie in `clip`.
 //
@@ -58,7 +58,7 @@ void RasterAnyEllipse(long double cx, long double cy, long double rx, int aspect
 // reaching beyond is first cut to that box in long double, its cut ends rounded to whole
 // pixels (a horizontal or vertical line keeps its row or column exactly).
 inline void RasterLine(long double x1, long double y1, long double x2, long double y2,
-                       const PixelRect& clip, const PixelTarget& target) {
+                       const ClipBox& clip, const PixelTarget& target) {
   if (std::fabs(x1) <= kFarLineLimit && std::fabs(y1) <= kFarLineLimit &&
       std::fabs(x2) <= kFarLineLimit && std::fabs(y2) <= kFarLineLimit) {
     RasterNearLine(WholeToInteger(x1), WholeToInteger(y1), WholeToInteger(x2), WholeToInteger(y2),
@@ -79,7 +79,7 @@ inline void RasterLine(long double x1, long double y1, long double x2, long doub
 // the columns step by more than one. rx = 0 gives the centre pixel alone; ry < 0.5 gives the
 // horizontal run from cx - rx to cx + rx.
 inline void RasterEllipse(long double cx, long double cy, long double rx, int aspect256,
-                          const PixelRect& clip, const PixelTarget& target) {
+                          const ClipBox& clip, const PixelTarget& target) {
   if (rx <= kSmallEllipseRadius && std::fabs(cx) < kSmallEllipseCentre &&
       std::fabs(cy) < kSmallEllipseCentre) {
     RasterSmallEllipse(static_cast<int>(WholeToInteger(cx)), static_cast<int>(WholeToInteger(cy)),

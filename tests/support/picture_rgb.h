@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backends/common/scaled_picture.h"
+#include "frontends/captures/scaled_picture.h"
 #include "platform/palette.h"
 
 namespace testing_support {
 
-inline std::vector<std::uint32_t> PictureRgb(const platform::Picture& picture) {
+inline std::vector<std::uint32_t> PictureRgb(const frontends::Picture& picture) {
   std::vector<std::uint32_t> rgb;
   rgb.reserve(picture.pixels.size());
   for (std::uint8_t number : picture.pixels) rgb.push_back(platform::PaletteRgb(16, number));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/common/screen_text.h"
+#include "frontends/common/screen_text.h"
 #include "platform/font.h"
 #include "platform/screen.h"
 
@@ -63,14 +63,14 @@ inline CellPixels UniformCell(std::uint8_t value, int row) {
                     std::vector<std::uint8_t>(static_cast<std::size_t>(s.cellWidth), value));
 }
 
-// The code the program's screen shows in a cell (see platform::CellCode).
+// The code the program's screen shows in a cell (see frontends::CellCode).
 inline std::optional<std::uint8_t> CellCode(int row, int column) {
-  return platform::CellCode(platform::screen, row, column);
+  return frontends::CellCode(platform::screen, row, column);
 }
 
 // The text of `length` cells from `row`, `column`; an unreadable cell reads as '\0'.
 inline std::string ReadText(int row, int column, int length) {
-  return platform::CellCodes(platform::screen, row, column, length);
+  return frontends::CellCodes(platform::screen, row, column, length);
 }
 
 }  // namespace testing_support

@@ -36,8 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "frontends/sdl/sdl_backend.h"
 #include "platform/backend.h"
-#include "platform/backends/sdl/sdl_backend.h"
 #include "platform/errors.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -335,7 +335,7 @@ void Wait(double seconds) {
 // that followed the one before by more than 1.5 intervals of a 60 Hz display (dropped ones).
 int RunProgram(double seconds) {
   std::unique_ptr<platform::Backend> backend =
-      platform::MakeSdlBackend(std::filesystem::absolute("captures"));
+      frontends::MakeSdlBackend(std::filesystem::absolute("captures"));
   Clock::time_point first{};
   Clock::time_point last{};
   long frames = 0;
@@ -377,7 +377,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<platform::Backend> backend =
-      platform::MakeSdlBackend(std::filesystem::absolute("captures"));
+      frontends::MakeSdlBackend(std::filesystem::absolute("captures"));
   platform::InstallBackend(backend.get());
   int mode = 12;
   if (showsKeys || animates) mode = std::atoi(argv[2]);

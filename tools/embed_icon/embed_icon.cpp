@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (image.width != size || image.height != size) {
-    std::fprintf(stderr, "embed_icon: %s is %ux%u, not %ux%u\n", argv[1], image.width,
-                 image.height, size, size);
+    std::fprintf(stderr, "embed_icon: %s is %ux%u, not %ux%u\n", argv[1], image.width, image.height,
+                 size, size);
     png_image_free(&image);
     return 1;
   }
@@ -39,13 +39,13 @@ int main(int argc, char** argv) {
 
   std::ofstream out(argv[3]);
   out << "// Made by tools/embed_icon from " << argv[1] << ".\n"
-      << "#include \"platform/backends/sdl/window_icon.h\"\n\n"
-      << "namespace platform {\n\n"
+      << "#include \"frontends/sdl/window_icon.h\"\n\n"
+      << "namespace frontends {\n\n"
       << "const unsigned char kWindowIconRgba[kWindowIconSize * kWindowIconSize * 4] = {";
   for (std::size_t i = 0; i < rgba.size(); ++i) {
     out << (i % 16 == 0 ? "\n    " : " ") << static_cast<unsigned>(rgba[i]) << ',';
   }
-  out << "\n};\n\n}  // namespace platform\n";
+  out << "\n};\n\n}  // namespace frontends\n";
   out.close();
   if (!out) {
     std::fprintf(stderr, "embed_icon: cannot write %s\n", argv[3]);

@@ -1,0 +1,77 @@
+// A window's screenshots and recordings, encoded and written on a thread of their own, so that
+// the thread running the program only copies the screen it shows.
+//
+// Files go to a folder of their own as screenshot-0001.png, recording-0001.gif and so on, each
+// numbered after the highest already there and never put over an existing file. Every file
+// written, and every failure, is reported on standard error.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/screen.h"
+
+namespace frontends {
+
+class CaptureThread {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // The pictures are `scale` x 640 x 480 (see ScalePicture); `folder` is made when needed.
+  CaptureThread(std::filesystem::path folder, int scale);
+  // Ends a recording still running (its file is kept), writes what is asked and joins.
+  ~CaptureThread();
+  CaptureThread(const CaptureThread&) = delete;
+  CaptureThread& operator=(const CaptureThread&) = delete;
+
+  // Saves `shown` as the next screenshot.
+  void Screenshot(const platform::ScreenState& shown);
+  // Starts a recording with `shown`, which is on screen from `now`.
+  void StartRecording(const platform::ScreenState& shown, Clock::time_point now);
+  // While recording: `shown` is on screen from `now`.
+  void Shown(const platform::ScreenState& shown, Clock::time_point now);
+  // Ends the recording at `now` and puts its file in place.
+  void StopRecording(Clock::time_point now);
+  // Whether a recording runs: from StartRecording to StopRecording, or until its file failed.
+  bool Recording() const { return recording_ && failedRecording_ != recordingNumber_; }
+
+ private:
+  enum class Kind { Screenshot, Start, Shown, Stop };
+  struct Job {
+    Kind kind;
+    int recording;  // which recording a Start, Shown or Stop belongs to
+    std::optional<platform::ScreenState> screen;
+    Clock::duration at;
+  };
+  class Worker;
+
+  void Ask(Kind kind, const platform::ScreenState* shown, Clock::time_point now);
+  void Work();
+
+  // Jobs waiting beyond this make the asking thread wait: memory stays bounded when the
+  // encoding cannot keep up.
+  static constexpr std::size_t kMostWaiting = 240;
+
+  std::filesystem::path folder_;
+  int scale_;
+  bool recording_ = false;
+  int recordingNumber_ = 0;
+  Clock::time_point recordingStart_{};
+  // The number of the last recording whose file failed (it then stops on its own).
+  std::atomic<int> failedRecording_{0};
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Job> jobs_;
+  bool closing_ = false;
+  std::thread thread_;
+};
+
+}  // namespace frontends

@@ -1,0 +1,61 @@
+#include "frontends/common/changed_rects.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace frontends {
+namespace {
+
+constexpr int kTileWidth = 16;
+constexpr int kTileHeight = 8;
+
+}  // namespace
+
+std::vector<PixelRect> ChangedRects(const std::uint8_t* before, const std::uint8_t* after,
+                                    int width, int height) {
+  std::vector<PixelRect> rects;
+  // The rectangles that reach down to the current row of tiles, which may make them taller.
+  std::vector<PixelRect> open;
+  std::vector<PixelRect> stillOpen;
+  const int columns = (width + kTileWidth - 1) / kTileWidth;
+  std::vector<char> changed(static_cast<std::size_t>(columns));
+  for (int top = 0; top < height; top += kTileHeight) {
+    const int bottom = std::min(height, top + kTileHeight);
+    std::fill(changed.begin(), changed.end(), 0);
+    for (int y = top; y < bottom; ++y) {
+      const std::uint8_t* was = before + static_cast<std::size_t>(y) * width;
+      const std::uint8_t* is = after + static_cast<std::size_t>(y) * width;
+      for (int column = 0; column < columns; ++column) {
+        const int x = column * kTileWidth;
+        changed[column] |= std::memcmp(was + x, is + x, std::min(kTileWidth, width - x)) != 0;
+      }
+    }
+    stillOpen.clear();
+    for (int column = 0; column < columns;) {
+      if (changed[column] == 0) {
+        ++column;
+        continue;
+      }
+      const int start = column;
+      while (column < columns && changed[column] != 0) ++column;
+      PixelRect run{start * kTileWidth, top, 0, bottom - top};
+      run.width = std::min(width, column * kTileWidth) - run.x;
+      const auto above = std::find_if(open.begin(), open.end(), [&](const PixelRect& r) {
+        return r.x == run.x && r.width == run.width;
+      });
+      if (above != open.end()) {
+        run.y = above->y;
+        run.height += above->height;
+        open.erase(above);
+      }
+      stillOpen.push_back(run);
+    }
+    rects.insert(rects.end(), open.begin(), open.end());
+    open.swap(stillOpen);
+  }
+  rects.insert(rects.end(), open.begin(), open.end());
+  return rects;
+}
+
+}  // namespace frontends

@@ -1,0 +1,15 @@
+#include "frontends/common/output_error.h"
+
+namespace frontends {
+
+void CommitOutput(platform::AtomicFile& out, const std::filesystem::path& file) {
+  if (const int error = out.Commit(); error != 0) {
+    throw OutputError(platform::WriteFailureMessage(file, error));
+  }
+}
+
+void RequireWritable(const platform::AtomicFile& out, const std::filesystem::path& file) {
+  if (out.error() != 0) throw OutputError(platform::WriteFailureMessage(file, out.error()));
+}
+
+}  // namespace frontends

@@ -1,0 +1,142 @@
+// A cell's mask (which pixels are not colour 0) is looked up among the masks of all 256 glyphs
+// as they appear in a cell of that size; the tables are built once per cell shape.
+#include "frontends/common/screen_text.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/font.h"
+#include "platform/palette.h"
+
+namespace frontends {
+namespace {
+
+// Two bytes a line (cells are at most 9 pixels wide), bit 15 the leftmost pixel.
+using Mask = std::string;
+
+void AppendLine(Mask& mask, unsigned bits) {
+  mask.push_back(static_cast<char>(bits >> 8));
+  mask.push_back(static_cast<char>(bits & 0xFFu));
+}
+
+// The pixels glyph `code` sets on line `line` of a cell `cellWidth` wide.
+unsigned GlyphLine(int cellWidth, int cellHeight, std::uint8_t code, int line) {
+  const std::uint8_t row = platform::GlyphRows(cellHeight, code)[static_cast<std::size_t>(line)];
+  unsigned bits = 0;
+  for (int x = 0; x < cellWidth; ++x) {
+    if (platform::GlyphPixelSet(row, code, x)) bits |= 0x8000u >> x;
+  }
+  return bits;
+}
+
+bool PreferredOver(std::uint8_t candidate, std::uint8_t current) {
+  const auto printable = [](std::uint8_t code) { return code >= 32 && code <= 126; };
+  if (printable(candidate) != printable(current)) return printable(candidate);
+  return candidate < current;
+}
+
+using GlyphTable = std::unordered_map<Mask, std::uint8_t>;
+
+const GlyphTable& GlyphsFor(int cellWidth, int cellHeight, int visibleLines) {
+  static std::map<std::tuple<int, int, int>, GlyphTable> tables;
+  const auto key = std::make_tuple(cellWidth, cellHeight, visibleLines);
+  auto found = tables.find(key);
+  if (found != tables.end()) return found->second;
+  GlyphTable table;
+  for (int code = 0; code < 256; ++code) {
+    const auto glyph = static_cast<std::uint8_t>(code);
+    Mask mask;
+    for (int line = 0; line < visibleLines; ++line) {
+      AppendLine(mask, GlyphLine(cellWidth, cellHeight, glyph, line));
+    }
+    const auto [entry, inserted] = table.emplace(mask, glyph);
+    if (!inserted && PreferredOver(glyph, entry->second)) entry->second = glyph;
+  }
+  return tables.emplace(key, std::move(table)).first->second;
+}
+
+void AppendUtf8(std::string& text, char32_t character) {
+  const auto put = [&text](unsigned value) { text.push_back(static_cast<char>(value)); };
+  const auto c = static_cast<unsigned>(character);
+  if (c < 0x80) {
+    put(c);
+  } else if (c < 0x800) {
+    put(0xC0u | (c >> 6));
+    put(0x80u | (c & 0x3Fu));
+  } else if (c < 0x10000) {
+    put(0xE0u | (c >> 12));
+    put(0x80u | ((c >> 6) & 0x3Fu));
+    put(0x80u | (c & 0x3Fu));
+  } else {
+    put(0xF0u | (c >> 18));
+    put(0x80u | ((c >> 12) & 0x3Fu));
+    put(0x80u | ((c >> 6) & 0x3Fu));
+    put(0x80u | (c & 0x3Fu));
+  }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+int TextColumns(const platform::ScreenState& screenState) {
+  return std::min(screenState.textColumns, screenState.width / screenState.cellWidth);
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> CellCode(const platform::ScreenState& screenState, int row,
+                                     int column) {
+  if (row < 1 || row > screenState.textRows || column < 1 || column > TextColumns(screenState)) {
+    return std::nullopt;
+  }
+  const int cellWidth = screenState.cellWidth;
+  const int left = (column - 1) * cellWidth;
+  const int top = (row - 1) * screenState.cellHeight;
+  const int visibleLines = std::max(0, std::min(screenState.cellHeight, screenState.height - top));
+  Mask mask;
+  bool anySet = false;
+  std::uint32_t colour = 0;
+  for (int line = 0; line < visibleLines; ++line) {
+    const std::size_t start = static_cast<std::size_t>(top + line) * screenState.width + left;
+    unsigned bits = 0;
+    for (int x = 0; x < cellWidth; ++x) {
+      const std::uint8_t pixel = screenState.pixels[start + static_cast<std::size_t>(x)];
+      if (pixel == 0) continue;
+      const std::uint32_t rgb = platform::PaletteRgb(screenState, pixel);
+      if (anySet && rgb != colour) return std::nullopt;
+      anySet = true;
+      colour = rgb;
+      bits |= 0x8000u >> x;
+    }
+    AppendLine(mask, bits);
+  }
+  if (!anySet) return std::uint8_t{' '};
+  const GlyphTable& glyphs = GlyphsFor(cellWidth, screenState.cellHeight, visibleLines);
+  const auto found = glyphs.find(mask);
+  if (found == glyphs.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string CellCodes(const platform::ScreenState& screenState, int row, int column, int length) {
+  std::string codes;
+  for (int c = column; c < column + length; ++c) {
+    codes.push_back(static_cast<char>(CellCode(screenState, row, c).value_or(0)));
+  }
+  return codes;
+}
+
+std::string ScreenText(const platform::ScreenState& screenState) {
+  std::string text;
+  const int columns = TextColumns(screenState);
+  for (int row = 1; row <= screenState.textRows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const std::optional<std::uint8_t> code = CellCode(screenState, row, column);
+      AppendUtf8(text, code ? platform::Cp437ToUnicode(*code) : kReplacement);
+    }
+    text.push_back('\n');
+  }
+  return text;
+}
+
+}  // namespace frontends

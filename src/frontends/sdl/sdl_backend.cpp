@@ -1,0 +1,223 @@
+// Pacing (see PacingClock): a changed screen is presented when it is due; until then window
+// events are handled (keys queue up, a close ends the program). Every changed screen is
+// presented, none skipped, so at full speed the step loop runs at the display's refresh rate,
+// timed here because vsync is not honoured everywhere. With nothing to show and no key
+// waiting, PollKey blocks on window events for up to one interval, so a program polling in a
+// tight loop for a key uses next to no CPU. Screenshots and recordings copy the screen shown
+// and leave the rest to a thread of their own.
+#include "frontends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "frontends/captures/capture_thread.h"
+#include "frontends/common/pacing_clock.h"
+#include "frontends/common/type_ahead.h"
+#include "frontends/common/typed_text.h"
+#include "frontends/sdl/sdl_keys.h"
+#include "frontends/sdl/sdl_presenter.h"
+#include "platform/errors.h"
+
+namespace frontends {
+namespace {
+
+using Clock = PacingClock::Clock;
+
+// Screenshots and recordings: the picture of --scale 2 in the headless runner.
+constexpr int kCaptureScale = 2;
+constexpr const char* kTitle = "Ondrevi2";
+constexpr const char* kTitleRecording = "Ondrevi2 - recording";
+
+class SdlBackend final : public platform::Backend {
+ public:
+  explicit SdlBackend(std::filesystem::path capturesFolder)
+      : presenter_(std::make_unique<SdlPresenter>()), capturesFolder_(std::move(capturesFolder)) {
+    UpdateRefreshInterval();
+  }
+
+  // Whether the program waits for a key does not matter here: an unchanged screen with no key
+  // waiting blocks in either case.
+  std::string PollKey(const platform::ScreenState& shown, bool /*waiting*/) override {
+    RequireOpen();
+    shown_ = &shown;
+    PumpEvents();
+    if (!presentedAny_ || shown.generation != presentedGeneration_) {
+      WaitUntil(pacing_.NextPresentDue());
+      const Clock::time_point now = Clock::now();
+      pacing_.Presented(now);
+      presenter_->Show(shown);
+      presentedGeneration_ = shown.generation;
+      presentedAny_ = true;
+      if (capture_ != nullptr) capture_->Shown(shown, now);
+    } else if (keys_.Empty()) {
+      WaitForEvents(
+          std::chrono::duration_cast<std::chrono::milliseconds>(pacing_.RefreshInterval()));
+    }
+    if (capture_ != nullptr) ShowWhetherRecording();
+    return keys_.Pop();
+  }
+
+  void DropTypedAhead() override {
+    RequireOpen();
+    SDL_PumpEvents();
+    // Only the keyboard's events go; window and quit events stay queued.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    keys_.Clear();
+    dropNextText_ = false;
+  }
+
+  void Idle(std::int64_t iterations) override {
+    RequireOpen();
+    if (iterations <= 0) return;
+    WaitUntil(Clock::now() + pacing_.AddIdle(iterations));
+  }
+
+  void End() override {
+    capture_.reset();
+    presenter_.reset();
+  }
+
+ private:
+  void RequireOpen() const {
+    if (presenter_ == nullptr || quit_) throw platform::EndProgramSignal{};
+  }
+
+  void UpdateRefreshInterval() { pacing_.SetRefreshRate(presenter_->RefreshRate()); }
+
+  // Handles the events that are already there.
+  void PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) HandleEvent(event);
+  }
+
+  // Blocks until an event comes (then handles all there are) or `timeout` passes.
+  void WaitForEvents(std::chrono::milliseconds timeout) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1) {
+      HandleEvent(event);
+      PumpEvents();
+    }
+  }
+
+  // Sleeps until `deadline`, handling events as they come.
+  void WaitUntil(Clock::time_point deadline) {
+    for (;;) {
+      const Clock::time_point now = Clock::now();
+      if (now >= deadline) return;
+      const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+      if (whole.count() >= 1) {
+        WaitForEvents(whole);
+      } else {
+        std::this_thread::sleep_for(deadline - now);
+      }
+    }
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        presenter_->RecreateTextures();
+        break;
+      case SDL_KEYDOWN:
+        HandleKeyDown(event.key);
+        break;
+      case SDL_TEXTINPUT:
+        if (dropNextText_) {
+          dropNextText_ = false;
+        } else {
+          for (char key : TypedTextToKeys(event.text.text)) keys_.Push(std::string(1, key));
+        }
+        break;
+      default:
+        break;
+    }
+    if (quit_) throw platform::EndProgramSignal{};
+  }
+
+  void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        presenter_->Redraw();
+        break;
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        UpdateRefreshInterval();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleKeyDown(const SDL_KeyboardEvent& event) {
+    if (IsFullScreenToggle(event.keysym)) {
+      if (event.repeat == 0) presenter_->ToggleFullScreen();
+      dropNextText_ = true;
+      return;
+    }
+    if (const CaptureKey key = CaptureKeyOf(event.keysym); key != CaptureKey::None) {
+      if (event.repeat == 0) Capture(key);
+      dropNextText_ = true;
+      return;
+    }
+    KeyDownOutcome outcome = TranslateKeyDown(event.keysym);
+    // The text input of a printable key follows its key-down; a decided key's text must not.
+    dropNextText_ = outcome.decided;
+    if (!outcome.key.empty()) keys_.Push(std::move(outcome.key));
+  }
+
+  // The screen the program shows (or is about to: keys are handled only between its frames).
+  void Capture(CaptureKey key) {
+    if (shown_ == nullptr) return;
+    if (capture_ == nullptr) {
+      capture_ = std::make_unique<CaptureThread>(capturesFolder_, kCaptureScale);
+    }
+    if (key == CaptureKey::Screenshot) {
+      capture_->Screenshot(*shown_);
+    } else if (capture_->Recording()) {
+      capture_->StopRecording(Clock::now());
+    } else {
+      capture_->StartRecording(*shown_, Clock::now());
+    }
+    ShowWhetherRecording();
+  }
+
+  // The title says when a recording runs (one that fails stops by itself).
+  void ShowWhetherRecording() {
+    const bool recording = capture_->Recording();
+    if (recording == titleSaysRecording_) return;
+    presenter_->SetTitle(recording ? kTitleRecording : kTitle);
+    titleSaysRecording_ = recording;
+  }
+
+  std::unique_ptr<SdlPresenter> presenter_;
+  TypeAheadBuffer keys_;
+  bool dropNextText_ = false;
+  bool quit_ = false;
+  bool presentedAny_ = false;
+  std::uint64_t presentedGeneration_ = 0;
+  PacingClock pacing_;
+  std::filesystem::path capturesFolder_;
+  std::unique_ptr<CaptureThread> capture_;
+  const platform::ScreenState* shown_ = nullptr;
+  bool titleSaysRecording_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder) {
+  return std::make_unique<SdlBackend>(capturesFolder);
+}
+
+}  // namespace frontends

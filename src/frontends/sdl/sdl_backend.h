@@ -1,0 +1,27 @@
+// The program in a real window.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/backend.h"
+
+namespace frontends {
+
+// There is no display to open a window on: no X server or Wayland compositor could be reached
+// (where SDL would fall back to an invisible off-screen window), or SDL was told to use its
+// off-screen or dummy driver.
+struct NoDisplayError : std::runtime_error {
+  NoDisplayError() : std::runtime_error("no display to open a window on") {}
+};
+
+// Opens the window (see SdlPresenter). Throws NoDisplayError without a display, and
+// std::runtime_error when the window or its renderer cannot be had. Once the window is closed (or
+// the process gets SIGTERM or SIGINT), PollKey, DropTypedAhead and Idle throw EndProgramSignal.
+// Alt+Enter toggles full screen and is no key; nor are Ctrl+F5 and Ctrl+F6, which save the
+// picture shown (as 2 x 640 x 480) and start and stop a recording of it into `capturesFolder`
+// (see CaptureThread).
+std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder);
+
+}  // namespace frontends

@@ -1,0 +1,56 @@
+// The window and how the screen appears in it. Owns the video subsystem: the first presenter
+// starts it, its destruction quits it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "frontends/common/pixel_rect.h"
+#include "platform/screen.h"
+
+namespace frontends {
+
+class SdlPresenter {
+ public:
+  // Opens the resizable, HiDPI-aware window "Ondrevi2" at the size InitialWindowSize gives for
+  // the usable area of its display less the window's frame, centred there. Throws
+  // NoDisplayError where there is no display, std::runtime_error when no window or renderer
+  // can be made.
+  SdlPresenter();
+  ~SdlPresenter();
+  SdlPresenter(const SdlPresenter&) = delete;
+  SdlPresenter& operator=(const SdlPresenter&) = delete;
+
+  // Shows `shown` at once (no waiting for the display). Where the picture is drawn without a
+  // graphics processor, only the parts that changed since the last screen shown are drawn and
+  // sent to the display.
+  void Show(const platform::ScreenState& shown);
+  // Draws and presents the whole window again, laid out for its current size.
+  void Redraw();
+  // After the render device was reset (its textures are gone): makes them anew and redraws.
+  void RecreateTextures();
+  // Full screen and back. Where no window manager does full screen, the window itself is made
+  // to cover the display and then put back.
+  void ToggleFullScreen();
+  void SetTitle(const char* title);
+  // The refresh rate of the window's display in Hz; 60 when the display does not say.
+  int RefreshRate() const;
+
+ private:
+  // Draws and sends only the parts of the picture that show `changed`; false where it cannot
+  // (the window's size changed since the last whole redraw, or a graphics processor draws).
+  bool PresentChanged(const std::vector<PixelRect>& changed);
+
+  struct Sdl;
+  std::unique_ptr<Sdl> sdl_;
+  std::vector<std::uint32_t> argb_;
+  // The screen last shown, to find what the next one changes.
+  std::vector<std::uint8_t> shownPixels_;
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
+  int screenColours_ = 0;
+  bool hasFrame_ = false;
+};
+
+}  // namespace frontends

@@ -1,0 +1,77 @@
+// The program on a web page: the screen on the canvas #screen, keys from the page's keydown
+// events, and every wait handed back to the browser (ASYNCIFY), so that the program's own loops
+// run as they are and the page stays responsive.
+//
+// What the page provides (web/index.html): the canvas #screen, sized by the page's layout;
+// optionally Module.toggleFullScreen(), called on Alt+Enter. The page's own keys (its on-screen
+// keys) are keydown events dispatched on the document like the keyboard's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontends/common/pacing_clock.h"
+#include "frontends/common/present_layout.h"
+#include "frontends/common/type_ahead.h"
+#include "frontends/web/page_keys.h"
+#include "frontends/web/refresh_meter.h"
+#include "platform/backend.h"
+
+namespace frontends {
+
+// Pacing: at full speed one frame per animation frame of the browser (one per display
+// refresh); an idle pushes the next picture back by its nominal length (see PacingClock). A
+// wait for a key with nothing new to show sleeps until a key comes.
+class WebBackend final : public platform::Backend {
+ public:
+  // Starts taking the page's keys. One backend at a time.
+  WebBackend();
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  // Throw EndProgramSignal once the page has asked for the display to be chosen again.
+  std::string PollKey(const platform::ScreenState& shown, bool waiting) override;
+  void DropTypedAhead() override;
+  void Idle(std::int64_t iterations) override;
+  // Stops taking the page's keys.
+  void End() override;
+  // Saves the browser's copy of the file.
+  void FileWritten() override;
+
+  // Whether the run ended because the page asked for the display to be chosen again.
+  bool DisplayToBeAskedAgain() const { return askDisplayAgain_; }
+
+  // The page's requests, for the functions it calls (web_backend.cpp).
+  void AskDisplayAgain();
+  // Returns whether the page takes the event.
+  bool KeyDown(const PageKeyDown& event);
+  void CanvasResized();
+
+ private:
+  void RequireRunning() const;
+  void WaitForPresentDue();
+  void Present(const platform::ScreenState& shown);
+  // Shows the last picture, laying the canvas out afresh first where that is due.
+  void Draw();
+
+  TypeAheadBuffer keys_;
+  PacingClock pacing_;
+  RefreshMeter refresh_;
+  std::vector<std::uint32_t> rgba_;
+  PresentLayout layout_;
+  bool layoutDue_ = true;
+  bool presentedAny_ = false;
+  std::uint64_t presentedGeneration_ = 0;
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
+  bool listening_ = false;
+  bool askDisplayAgain_ = false;
+};
+
+// Shows the page's ended state and waits until the user starts the program again. Returns
+// whether the display is to be chosen again first.
+bool AwaitStartAgain();
+
+}  // namespace frontends
