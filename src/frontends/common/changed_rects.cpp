@@ -58,4 +58,28 @@ std::vector<PixelRect> ChangedRects(const std::uint8_t* before, const std::uint8
   return rects;
 }
 
+ShownScreen::Change ShownScreen::Take(const platform::ScreenState& next) {
+  Change change;
+  change.newKind = !hasScreen_ || next.width != screen_.width || next.height != screen_.height ||
+                   next.colours != screen_.colours;
+  if (change.newKind) {
+    screen_.width = next.width;
+    screen_.height = next.height;
+    screen_.colours = next.colours;
+    screen_.pixels = next.pixels;
+    hasScreen_ = true;
+    change.parts.push_back({0, 0, next.width, next.height});
+    return change;
+  }
+  change.parts = ChangedRects(screen_.pixels.data(), next.pixels.data(), next.width, next.height);
+  for (const PixelRect& part : change.parts) {
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      const std::size_t start = static_cast<std::size_t>(y) * next.width + part.x;
+      std::memcpy(screen_.pixels.data() + start, next.pixels.data() + start,
+                  static_cast<std::size_t>(part.width));
+    }
+  }
+  return change;
+}
+
 }  // namespace frontends

@@ -3,9 +3,6 @@
 
 #include <cstdint>
 
-#include "frontends/common/pixel_rect.h"
-#include "platform/screen.h"
-
 namespace frontends {
 
 // Where each channel of an 8-bit-per-channel pixel sits in its 32-bit word.
@@ -25,14 +22,5 @@ inline constexpr PixelFormat kRgbaBytes{0, 8, 16, 24};
 // Palette number `number` on a screen of `colours` colours, opaque: with 2, 0 is black and any
 // other number white; with 16, the standard palette, where numbers above 15 act as 15.
 std::uint32_t PalettePixel(int colours, std::uint8_t number, const PixelFormat& format);
-
-// Writes the whole screen, row by row, as width x height pixels into `out`.
-void ConvertScreen(const platform::ScreenState& shown, const PixelFormat& format,
-                   std::uint32_t* out);
-
-// Writes the pixels of `part` (inside the screen) into their places in `out`, a picture of the
-// whole screen as ConvertScreen writes it; the rest of `out` stays as it is.
-void ConvertScreenPart(const platform::ScreenState& shown, const PixelFormat& format,
-                       const PixelRect& part, std::uint32_t* out);
 
 }  // namespace frontends
