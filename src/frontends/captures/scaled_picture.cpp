@@ -101,16 +101,25 @@ void ScalePictureArea(const platform::ScreenState& shown, PictureSize size, cons
 
 void ScalePictureArea(const platform::ScreenState& shown, PictureSize size, const PixelRect& area,
                       const PixelFormat& format, std::uint32_t* out, std::ptrdiff_t stride) {
-  std::array<std::uint32_t, 256> colour;
-  for (std::size_t number = 0; number < colour.size(); ++number) {
-    std::uint8_t standard = 0;
-    const auto from = static_cast<std::uint8_t>(number);
-    ToStandard(shown.colours, &from, 1, &standard);
-    colour[number] = PalettePixel(16, standard, format);
+  // The colour of every number, made again only when the screen's colours or the format change.
+  thread_local struct {
+    int colours = 0;
+    PixelFormat format{};
+    std::array<std::uint32_t, 256> pixel{};
+  } colour;
+  if (colour.colours != shown.colours || colour.format != format) {
+    for (std::size_t number = 0; number < colour.pixel.size(); ++number) {
+      std::uint8_t standard = 0;
+      const auto from = static_cast<std::uint8_t>(number);
+      ToStandard(shown.colours, &from, 1, &standard);
+      colour.pixel[number] = PalettePixel(16, standard, format);
+    }
+    colour.colours = shown.colours;
+    colour.format = format;
   }
   ScaleArea(shown, size, area, out, stride,
-            [&colour](const std::uint8_t* from, int count, std::uint32_t* to) {
-              for (int x = 0; x < count; ++x) to[x] = colour[from[x]];
+            [&pixel = colour.pixel](const std::uint8_t* from, int count, std::uint32_t* to) {
+              for (int x = 0; x < count; ++x) to[x] = pixel[from[x]];
             });
 }
 

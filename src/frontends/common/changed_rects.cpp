@@ -10,6 +10,15 @@ namespace {
 constexpr int kTileWidth = 16;
 constexpr int kTileHeight = 8;
 
+// Whether the 16 pixels of a tile's row are the same in both.
+bool SameTileRow(const std::uint8_t* was, const std::uint8_t* is) {
+  std::uint64_t a[2];
+  std::uint64_t b[2];
+  std::memcpy(a, was, sizeof a);
+  std::memcpy(b, is, sizeof b);
+  return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+}
+
 }  // namespace
 
 std::vector<PixelRect> ChangedRects(const std::uint8_t* before, const std::uint8_t* after,
@@ -26,9 +35,13 @@ std::vector<PixelRect> ChangedRects(const std::uint8_t* before, const std::uint8
     for (int y = top; y < bottom; ++y) {
       const std::uint8_t* was = before + static_cast<std::size_t>(y) * width;
       const std::uint8_t* is = after + static_cast<std::size_t>(y) * width;
+      // Most rows of a frame do not change: one comparison tells.
+      if (std::memcmp(was, is, static_cast<std::size_t>(width)) == 0) continue;
       for (int column = 0; column < columns; ++column) {
+        if (changed[column] != 0) continue;
         const int x = column * kTileWidth;
-        changed[column] |= std::memcmp(was + x, is + x, std::min(kTileWidth, width - x)) != 0;
+        changed[column] = x + kTileWidth <= width ? !SameTileRow(was + x, is + x)
+                                                  : std::memcmp(was + x, is + x, width - x) != 0;
       }
     }
     stillOpen.clear();

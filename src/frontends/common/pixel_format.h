@@ -11,6 +11,7 @@ struct PixelFormat {
   int greenShift;
   int blueShift;
   int alphaShift;
+  bool operator==(const PixelFormat&) const = default;
 };
 
 // 0xAARRGGBB, as SDL's ARGB8888 textures take it.
