@@ -1,6 +1,7 @@
 // The browser edition in real headless chromium, as a user meets it: the first visit asks for
-// the display, a reload asks nothing, the paused picture equals the desktop build's pixel for
-// pixel, help, the end and a new start, and the link that asks for the display again.
+// the display, a reload asks nothing, the paused picture and the help page equal the desktop
+// build's pixel for pixel in modes 12, 9, 2 and 3, help, the end and a new start, and the link
+// that asks for the display again.
 //
 //   node browser_test.js SITE_DIR NATIVE_HEADLESS OUT_DIR
 //
@@ -163,45 +164,53 @@ async function main() {
       await sleep(500);
     });
 
-    await check('"P" pauses, and the canvas equals the desktop picture of that step', async () => {
-      await page.keyboard.press('p');
-      const text = await waitForText('integrations', 'pause line');
-      const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
-      await picture('4-paused');
+    // The desktop program's --scale 2 picture after `keys` with video.dat `dat`, as a PNG.
+    const desktopPicture = (name, keys, dat = kVideoDat, adapter = 'vga') => {
       const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
-      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
-      const png = path.join(outDir, `desktop-paused-${steps}.png`);
-      execFileSync(nativeHeadless, ['--workdir', work, '--keys', `{idle ${steps - 1}}P`,
-                                    '--screenshot', png], {stdio: 'pipe'});
+      fs.writeFileSync(path.join(work, 'video.dat'), dat);
+      const png = path.join(outDir, `desktop-${name}.png`);
+      execFileSync(nativeHeadless, ['--adapter', adapter, '--workdir', work, '--keys', keys,
+                                    '--scale', '2', '--screenshot', png], {stdio: 'pipe'});
       fs.rmSync(work, {recursive: true});
+      return png;
+    };
+    // The picture on the canvas must be the PNG's, pixel for pixel.
+    const expectCanvasIs = async png => {
+      await settle();
       const result = await page.evaluate(async base64 => {
         const image = await testPngPixels(base64);
-        const expected = image.data;
         const canvas = document.getElementById('screen');
         const [x, y, width, height] = canvas.dataset.picture.split(',').map(Number);
-        const shown = canvas.getContext('2d').getImageData(x, y, width, height).data;
-        if (width % image.width || height % image.height) {
-          return {error: `picture ${width} x ${height} is no whole multiple of ${image.width} x ${image.height}`};
+        if (width !== image.width || height !== image.height) {
+          return {error: `picture ${width} x ${height}, not ${image.width} x ${image.height}`};
         }
-        const sx = width / image.width, sy = height / image.height;
+        const shown = canvas.getContext('2d').getImageData(x, y, width, height).data;
         let differing = 0, first = null;
-        for (let row = 0; row < height; row++) {
-          for (let column = 0; column < width; column++) {
-            const a = (row * width + column) * 4;
-            const b = (Math.floor(row / sy) * image.width + Math.floor(column / sx)) * 4;
-            if (shown[a] !== expected[b] || shown[a + 1] !== expected[b + 1] || shown[a + 2] !== expected[b + 2]) {
-              differing += 1;
-              if (!first) first = {column, row, shown: [shown[a], shown[a + 1], shown[a + 2]],
-                                   expected: [expected[b], expected[b + 1], expected[b + 2]]};
-            }
+        for (let i = 0; i < shown.length; i += 4) {
+          if (shown[i] !== image.data[i] || shown[i + 1] !== image.data[i + 1] ||
+              shown[i + 2] !== image.data[i + 2]) {
+            differing += 1;
+            if (!first) first = {column: i / 4 % width, row: Math.floor(i / 4 / width),
+                                 shown: [...shown.slice(i, i + 3)], expected: [...image.data.slice(i, i + 3)]};
           }
         }
-        return {differing, first, scale: [sx, sy]};
+        return {differing, first};
       }, fs.readFileSync(png).toString('base64'));
       expect(!result.error, result.error);
-      expect(result.scale[0] === 2 && result.scale[1] === 2, `scaled ${result.scale}, not 2 x 2`);
       expect(result.differing === 0,
              `${result.differing} pixels differ from ${png}, the first ${JSON.stringify(result.first)}`);
+    };
+    // Pauses and returns the step count the pause line shows.
+    const pause = async () => {
+      await page.keyboard.press('p');
+      const text = await waitForText('integrations', 'pause line');
+      return Number(/-- +(\d+) +integrations/.exec(text)[1]);
+    };
+
+    await check('"P" pauses, and the canvas equals the desktop picture of that step', async () => {
+      const steps = await pause();
+      await picture('4-paused');
+      await expectCanvasIs(desktopPicture(`paused-${steps}`, `{idle ${steps - 1}}P`));
     });
 
     await check('"save picture" saves the paused picture, the --scale 2 picture of that step', async () => {
@@ -209,12 +218,7 @@ async function main() {
       const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
       await page.click('#save-picture');
       const saved = await downloaded('ondrevi2.png');
-      const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
-      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
-      const png = path.join(outDir, `desktop-paused-${steps}-scale-2.png`);
-      execFileSync(nativeHeadless, ['--workdir', work, '--keys', `{idle ${steps - 1}}P`,
-                                    '--scale', '2', '--screenshot', png], {stdio: 'pipe'});
-      fs.rmSync(work, {recursive: true});
+      const png = desktopPicture(`paused-${steps}`, `{idle ${steps - 1}}P`);
       const result = await samePictures(saved, png);
       expect(JSON.stringify(result.sizes) === '[[1280,960],[1280,960]]',
              `sizes ${JSON.stringify(result.sizes)}`);
@@ -260,6 +264,54 @@ async function main() {
       const text = await waitForText("Press 'H' for Help Menu", 'main screen after recording');
       expect(!text.includes('integrations'), 'the buttons reached the program');
     });
+
+    // video.dat as the browser keeps it, changed before a reload (the page's storage is read at
+    // the start).
+    const storeVideoDat = text => page.evaluate(text => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/ondrevi2');
+      open.onerror = () => reject(new Error('no storage'));
+      open.onsuccess = () => {
+        const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+        const key = '/ondrevi2/video.dat';
+        const get = store.get(key);
+        get.onsuccess = () => {
+          const entry = get.result;
+          entry.contents = Uint8Array.from(text, c => c.charCodeAt(0));
+          entry.timestamp = new Date();
+          const put = store.put(entry, key);
+          put.onsuccess = () => resolve();
+          put.onerror = () => reject(put.error);
+        };
+      };
+    }), text);
+
+    const modes = [
+      {mode: 12, dat: kVideoDat, adapter: 'vga'},
+      {mode: 9, dat: ' 2             1.9 \r\n', adapter: 'vga'},
+      {mode: 2, dat: ' 1             2.3 \r\n', adapter: 'vga'},
+      {mode: 3, dat: ' 4             3.1 \r\n', adapter: 'hercules'},
+    ];
+    for (const {mode, dat, adapter} of modes) {
+      await check(`mode ${mode}: the paused canvas and the help page equal the desktop pictures`, async () => {
+        await storeVideoDat(dat);
+        await page.reload();
+        await waitForText('double pendulum', `mode ${mode}`);
+        await sleep(300);
+        const steps = await pause();
+        await expectCanvasIs(desktopPicture(`mode-${mode}-paused-${steps}`, `{idle ${steps - 1}}P`,
+                                            dat, adapter));
+        await page.keyboard.press('x');
+        await page.keyboard.press('h');
+        await waitForText('H  --  display this menu', `mode ${mode}: help page`);
+        await picture(`mode-${mode}-help`);
+        await expectCanvasIs(desktopPicture(`mode-${mode}-help`, '{idle 5}H', dat, adapter));
+        await page.keyboard.press('x');
+        await waitForText("Press 'H' for Help Menu", `mode ${mode}: main screen after help`);
+      });
+    }
+    await storeVideoDat(kVideoDat);
+    await page.reload();
+    await waitForText('double pendulum', 'VGA again');
 
     await check('"E" shows the ended state, and a key starts the program again', async () => {
       await page.keyboard.press('e');
