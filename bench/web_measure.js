@@ -5,67 +5,14 @@
 //
 //   node bench/web_measure.js SITE_DIR [SECONDS]       (bench/web_measure.sh runs it)
 'use strict';
-const fs = require('fs');
 const path = require('path');
 const puppeteer = require(path.join(__dirname, '../web/tests/node_modules/puppeteer-core'));
 const {serve, chromiumOptions} = require('../web/tests/static_server');
+const {cpuOver: cpuFigures, describeCpu, median, sleep} = require('./browser_cpu');
 
 const siteDir = process.argv[2] || 'build-web/site';
 const seconds = Number(process.argv[3] || 20);
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-const ticksPerSecond = 100;  // USER_HZ on Linux
-
-// User and system ticks of `pid`, and its children by their parent pid.
-function processTable() {
-  const table = [];
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
-      table.push({pid: Number(entry), parent: Number(fields[1]),
-                  ticks: Number(fields[11]) + Number(fields[12]),
-                  renderer: cmdline.includes('--type=renderer')});
-    } catch (error) {
-      // gone meanwhile
-    }
-  }
-  return table;
-}
-function browserTicks(rootPid) {
-  const table = processTable();
-  const inTree = new Set([rootPid]);
-  let grew = true;
-  while (grew) {
-    grew = false;
-    for (const p of table) {
-      if (!inTree.has(p.pid) && inTree.has(p.parent)) {
-        inTree.add(p.pid);
-        grew = true;
-      }
-    }
-  }
-  let all = 0, renderers = 0;
-  for (const p of table) {
-    if (!inTree.has(p.pid)) continue;
-    all += p.ticks;
-    if (p.renderer) renderers += p.ticks;
-  }
-  return {all, renderers};
-}
-async function cpuOver(rootPid, ms) {
-  const before = browserTicks(rootPid);
-  const start = Date.now();
-  await sleep(ms);
-  const after = browserTicks(rootPid);
-  const elapsed = (Date.now() - start) / 1000;
-  const percent = ticks => (100 * ticks / ticksPerSecond / elapsed).toFixed(2);
-  return `renderer ${percent(after.renderers - before.renderers)} %, whole browser ` +
-         `${percent(after.all - before.all)} % of a core over ${elapsed.toFixed(1)} s`;
-}
-const median = values => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
-
+const cpuOver = async (rootPid, ms) => describeCpu(await cpuFigures(rootPid, ms));
 async function main() {
   const server = await serve(siteDir);
   const url = `http://127.0.0.1:${server.address().port}/`;

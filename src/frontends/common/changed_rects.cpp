@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace frontends {
@@ -10,13 +11,20 @@ namespace {
 constexpr int kTileWidth = 16;
 constexpr int kTileHeight = 8;
 
-// Whether the 16 pixels of a tile's row are the same in both.
-bool SameTileRow(const std::uint8_t* was, const std::uint8_t* is) {
-  std::uint64_t a[2];
-  std::uint64_t b[2];
-  std::memcpy(a, was, sizeof a);
-  std::memcpy(b, is, sizeof b);
-  return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+// Whether `count` bytes are the same in both, eight at a time (WebAssembly's memcmp takes them
+// one by one).
+bool SameBytes(const std::uint8_t* was, const std::uint8_t* is, int count) {
+  std::uint64_t differ = 0;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t a;
+    std::uint64_t b;
+    std::memcpy(&a, was + i, sizeof a);
+    std::memcpy(&b, is + i, sizeof b);
+    differ |= a ^ b;
+  }
+  for (; i < count; ++i) differ |= was[i] ^ is[i];
+  return differ == 0;
 }
 
 }  // namespace
@@ -35,13 +43,12 @@ std::vector<PixelRect> ChangedRects(const std::uint8_t* before, const std::uint8
     for (int y = top; y < bottom; ++y) {
       const std::uint8_t* was = before + static_cast<std::size_t>(y) * width;
       const std::uint8_t* is = after + static_cast<std::size_t>(y) * width;
-      // Most rows of a frame do not change: one comparison tells.
-      if (std::memcmp(was, is, static_cast<std::size_t>(width)) == 0) continue;
+      // Most rows of a frame do not change: one pass tells.
+      if (SameBytes(was, is, width)) continue;
       for (int column = 0; column < columns; ++column) {
         if (changed[column] != 0) continue;
         const int x = column * kTileWidth;
-        changed[column] = x + kTileWidth <= width ? !SameTileRow(was + x, is + x)
-                                                  : std::memcmp(was + x, is + x, width - x) != 0;
+        changed[column] = !SameBytes(was + x, is + x, std::min(kTileWidth, width - x));
       }
     }
     stillOpen.clear();

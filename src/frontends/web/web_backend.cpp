@@ -45,24 +45,24 @@ EM_JS(void, WakeSleeper, (), {
   if (wake) wake();
 });
 
-// Black over the whole canvas, and where the picture goes (for the page's "save picture").
+// Black over the whole canvas, and where the picture goes (for the page's "save picture"); the
+// canvas's context is kept for PutPixels.
 EM_JS(void, ClearCanvas, (const char* canvasSelector, int x, int y, int width, int height), {
   const canvas = document.querySelector(UTF8ToString(canvasSelector));
+  Module.ondrevi2Context = canvas ? canvas.getContext('2d', {alpha: false}) : null;
   if (!canvas) return;
   canvas.dataset.picture = [x, y, width, height].join(',');
-  const context = canvas.getContext('2d', {alpha: false});
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, canvas.width, canvas.height);
+  Module.ondrevi2Context.fillStyle = '#000';
+  Module.ondrevi2Context.fillRect(0, 0, canvas.width, canvas.height);
 });
 
 // `width` x `height` RGBA pixels onto the canvas at `x`, `y`, one canvas pixel each.
-EM_JS(void, PutPixels, (const char* canvasSelector, const void* rgba, int x, int y, int width,
-                        int height), {
-  const canvas = document.querySelector(UTF8ToString(canvasSelector));
-  if (!canvas) return;
+EM_JS(void, PutPixels, (const void* rgba, int x, int y, int width, int height), {
+  if (!Module.ondrevi2Context) return;
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  canvas.getContext('2d', {alpha: false}).putImageData(new ImageData(pixels, width, height), x, y);
-  if (performance.getEntriesByName('ondrevi2-first-picture').length === 0) {
+  Module.ondrevi2Context.putImageData(new ImageData(pixels, width, height), x, y);
+  if (!Module.ondrevi2Shown) {
+    Module.ondrevi2Shown = true;
     performance.mark('ondrevi2-first-picture');
   }
 });
@@ -256,8 +256,7 @@ void WebBackend::DrawPicture(const PixelRect& area) {
   rgba_.resize(static_cast<std::size_t>(area.width) * area.height);
   ScalePictureArea(shown_.Screen(), {layout_.width, layout_.height}, area, kRgbaBytes,
                    rgba_.data(), area.width);
-  PutPixels(kCanvas, rgba_.data(), layout_.x + area.x, layout_.y + area.y, area.width,
-            area.height);
+  PutPixels(rgba_.data(), layout_.x + area.x, layout_.y + area.y, area.width, area.height);
 }
 
 bool AwaitStartAgain() {

@@ -1,0 +1,71 @@
+// The processor time a headless chromium takes, from /proc: its renderer processes and the whole
+// browser (the process and everything it started), for the browser benchmarks.
+'use strict';
+const fs = require('fs');
+
+const ticksPerSecond = 100;  // USER_HZ on Linux
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// User and system ticks of every process, its parent and whether it is a renderer.
+function processTable() {
+  const table = [];
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+      table.push({pid: Number(entry), parent: Number(fields[1]),
+                  ticks: Number(fields[11]) + Number(fields[12]),
+                  renderer: cmdline.includes('--type=renderer')});
+    } catch (error) {
+      // gone meanwhile
+    }
+  }
+  return table;
+}
+
+// The ticks of `rootPid` and its descendants: all of them, and the renderers'.
+function browserTicks(rootPid) {
+  const table = processTable();
+  const inTree = new Set([rootPid]);
+  let grew = true;
+  while (grew) {
+    grew = false;
+    for (const p of table) {
+      if (!inTree.has(p.pid) && inTree.has(p.parent)) {
+        inTree.add(p.pid);
+        grew = true;
+      }
+    }
+  }
+  let all = 0, renderers = 0;
+  for (const p of table) {
+    if (!inTree.has(p.pid)) continue;
+    all += p.ticks;
+    if (p.renderer) renderers += p.ticks;
+  }
+  return {all, renderers};
+}
+
+// Percent of one core over `ms` from now: {renderer, all, seconds}.
+async function cpuOver(rootPid, ms) {
+  const before = browserTicks(rootPid);
+  const start = Date.now();
+  await sleep(ms);
+  const after = browserTicks(rootPid);
+  const seconds = (Date.now() - start) / 1000;
+  const percent = ticks => 100 * ticks / ticksPerSecond / seconds;
+  return {renderer: percent(after.renderers - before.renderers), all: percent(after.all - before.all),
+          seconds};
+}
+
+// The same as a line of text.
+function describeCpu(cpu) {
+  return `renderer ${cpu.renderer.toFixed(2)} %, whole browser ${cpu.all.toFixed(2)} % of a core ` +
+         `over ${cpu.seconds.toFixed(1)} s`;
+}
+
+const median = values => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+
+module.exports = {cpuOver, describeCpu, median, sleep};
