@@ -8,10 +8,7 @@
 //
 //   node bench/page_present.js SITE_DIR [ROUNDS] [SECONDS]     (bench/page_present.sh runs it)
 'use strict';
-const path = require('path');
-const puppeteer = require(path.join(__dirname, '../web/tests/node_modules/puppeteer-core'));
-const {serve, chromiumOptions} = require('../web/tests/static_server');
-const {cpuOver, median, sleep} = require('./browser_cpu');
+const {cpuOver, median, openSite, screenReader, sleep} = require('./browser_bench');
 
 const siteDir = process.argv[2] || 'build-web/site';
 const rounds = Number(process.argv[3] || 5);
@@ -51,25 +48,9 @@ requestAnimationFrame(draw);
 </script></body></html>`;
 
 async function main() {
-  const server = await serve(siteDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await puppeteer.launch(chromiumOptions());
-  const root = browser.process().pid;
+  const {url, root, page, close} = await openSite(siteDir);
   try {
-    const page = await browser.newPage();
-    await page.setViewport({width: 1280, height: 1000});
-    const screenText = () => page.evaluate(() => window.Module && Module.calledRun
-        ? Module.UTF8ToString(Module._ondrevi2_screen_text()) : '');
-    const waitFor = async wanted => {
-      const end = Date.now() + 10000;
-      let text = '';
-      while (Date.now() < end) {
-        text = await screenText();
-        if (text.includes(wanted)) return text;
-        await sleep(10);
-      }
-      throw new Error(`"${wanted}" not on the screen:\n${text}`);
-    };
+    const {waitFor} = screenReader(page);
     const steps = async () => {
       await page.keyboard.press('p');
       const text = await waitFor('integrations');
@@ -132,8 +113,7 @@ async function main() {
                 `program ${m(ratios.program)}x, one small rectangle ${m(ratios.small)}x; renderers ` +
                 `alone: ${m(ratios.programRenderer)}x and ${m(ratios.smallRenderer)}x`);
   } finally {
-    await browser.close();
-    server.close();
+    await close();
   }
 }
 main().catch(error => {

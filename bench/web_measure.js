@@ -5,34 +5,17 @@
 //
 //   node bench/web_measure.js SITE_DIR [SECONDS]       (bench/web_measure.sh runs it)
 'use strict';
-const path = require('path');
-const puppeteer = require(path.join(__dirname, '../web/tests/node_modules/puppeteer-core'));
-const {serve, chromiumOptions} = require('../web/tests/static_server');
-const {cpuOver: cpuFigures, describeCpu, median, sleep} = require('./browser_cpu');
+const {cpuOver: cpuFigures, describeCpu, median, openSite, screenReader, sleep} =
+    require('./browser_bench');
 
 const siteDir = process.argv[2] || 'build-web/site';
 const seconds = Number(process.argv[3] || 20);
 const cpuOver = async (rootPid, ms) => describeCpu(await cpuFigures(rootPid, ms));
+
 async function main() {
-  const server = await serve(siteDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await puppeteer.launch(chromiumOptions());
-  const root = browser.process().pid;
+  const {url, root, page, close} = await openSite(siteDir);
   try {
-    const page = await browser.newPage();
-    await page.setViewport({width: 1280, height: 1000});
-    const screenText = () => page.evaluate(() => window.Module && Module.calledRun
-        ? Module.UTF8ToString(Module._ondrevi2_screen_text()) : '');
-    const waitFor = async wanted => {
-      const end = Date.now() + 10000;
-      let text = '';
-      while (Date.now() < end) {
-        text = await screenText();
-        if (text.includes(wanted)) return text;
-        await sleep(10);
-      }
-      throw new Error(`"${wanted}" not on the screen:\n${text}`);
-    };
+    const {waitFor} = screenReader(page);
     const firstPicture = () => page.evaluate(async () => {
       for (;;) {
         const mark = performance.getEntriesByName('ondrevi2-first-picture')[0];
@@ -90,8 +73,7 @@ async function main() {
       console.log(`idle of ${slower.length} refresh interval(s): ${await framesPerSecond(seconds * 500)} frames a second`);
     }
   } finally {
-    await browser.close();
-    server.close();
+    await close();
   }
 }
 main().catch(error => {

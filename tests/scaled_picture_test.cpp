@@ -121,8 +121,8 @@ constexpr SizeCase kSizes[] = {{12, {1280, 960}}, {12, {800, 600}}, {12, {264, 1
                                {0, {1280, 960}},  {0, {320, 240}}};
 
 TEST(PictureAreaOfTest, ExactlyThePicturePixelsThatShowThePart) {
-  const PixelRect parts[] = {{0, 0, 16, 8}, {16, 8, 32, 16}, {624, 192, 16, 8}, {0, 0, 640, 200},
-                             {3, 5, 1, 1},  {17, 9, 7, 13}};
+  const PixelRect parts[] = {{0, 0, 16, 8},    {16, 8, 32, 16}, {624, 192, 16, 8},
+                             {0, 0, 640, 200}, {3, 5, 1, 1},    {17, 9, 7, 13}};
   for (const SizeCase& c : kSizes) {
     const platform::ModeInfo& info = *platform::FindMode(c.mode);
     for (const PixelRect& part : parts) {
@@ -152,8 +152,8 @@ TEST(PictureAreaOfTest, ExactlyThePicturePixelsThatShowThePart) {
 TEST(ScalePictureAreaTest, EachPixelFromItsScreenPixelInTheStandardColours) {
   for (const SizeCase& c : kSizes) {
     const platform::ModeInfo& info = *platform::FindMode(c.mode);
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.size.width << "x"
-                                    << c.size.height);
+    SCOPED_TRACE(testing::Message()
+                 << "mode " << c.mode << " at " << c.size.width << "x" << c.size.height);
     const platform::ScreenState shown = Painted(
         c.mode, [](int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 13) % 256); });
     const auto standard = [&](int x, int y) {

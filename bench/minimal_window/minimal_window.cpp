@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        1280, 960, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960, 0);
   SDL_Renderer* renderer =
       window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   SDL_Texture* texture = renderer != nullptr
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     SDL_LockTexture(texture, nullptr, &pixels, &pitch);
     for (int y = 0; y < 480; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-      for (int x = 0; x < 640; ++x) row[x] = 0xFF000000u | static_cast<std::uint32_t>(x ^ y ^ frames);
+      for (int x = 0; x < 640; ++x)
+        row[x] = 0xFF000000u | static_cast<std::uint32_t>(x ^ y ^ frames);
     }
     SDL_UnlockTexture(texture);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);

@@ -127,8 +127,8 @@ void ScalePicture(const platform::ScreenState& shown, int scale, Picture& out) {
   out.width = 640 * scale;
   out.height = 480 * scale;
   out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-  ScalePictureArea(shown, {out.width, out.height}, {0, 0, out.width, out.height},
-                   out.pixels.data(), out.width);
+  ScalePictureArea(shown, {out.width, out.height}, {0, 0, out.width, out.height}, out.pixels.data(),
+                   out.width);
 }
 
 }  // namespace frontends

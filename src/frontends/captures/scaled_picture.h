@@ -35,8 +35,7 @@ struct PictureSize {
 
 // The picture pixels of a `size` picture of a `screenWidth` x `screenHeight` screen that show
 // any pixel of the screen's `part`; empty where all of them fall out.
-PixelRect PictureAreaOf(int screenWidth, int screenHeight, PictureSize size,
-                        const PixelRect& part);
+PixelRect PictureAreaOf(int screenWidth, int screenHeight, PictureSize size, const PixelRect& part);
 
 // Writes `area` (inside the `size` picture of `shown`) in the standard palette's numbers: its
 // first pixel at `out`, its rows `stride` pixels apart.

@@ -14,7 +14,8 @@ struct PixelFormat {
   bool operator==(const PixelFormat&) const = default;
 };
 
-// 0xAARRGGBB, as SDL's ARGB8888 textures take it.
+// 0xAARRGGBB, as SDL's ARGB8888 textures take it (and its RGB888 ones, which leave out the
+// top byte).
 inline constexpr PixelFormat kArgb8888{16, 8, 0, 24};
 // The bytes R, G, B, A in that order in memory on a little-endian machine (WebAssembly is one),
 // as a canvas's ImageData takes them.

@@ -1,5 +1,6 @@
-// Where and how the window shows the screen: at 4:3, letterboxed, as a monitor of the time did
-// (640 x 200 and 640 x 350 stretched vertically, 720 x 348 squeezed).
+// Where the window and the page show the screen: as a 4:3 picture, letterboxed, as a monitor of
+// the time did (640 x 200 and 640 x 350 stretched vertically, 720 x 348 squeezed; the picture
+// itself is ScalePicture's).
 #pragma once
 
 namespace frontends {

@@ -140,8 +140,7 @@ bool SdlPresenter::PresentChanged(const std::vector<PixelRect>& changed) {
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(sdl.renderer.get(), &outputWidth, &outputHeight);
-  if (sdl.picture == nullptr || outputWidth != sdl.drawnWidth ||
-      outputHeight != sdl.drawnHeight) {
+  if (sdl.picture == nullptr || outputWidth != sdl.drawnWidth || outputHeight != sdl.drawnHeight) {
     return false;
   }
   const platform::ScreenState& screen = shown_.Screen();

@@ -254,8 +254,8 @@ void WebBackend::Draw(const std::vector<PixelRect>& changed) {
 void WebBackend::DrawPicture(const PixelRect& area) {
   if (area.width <= 0 || area.height <= 0) return;
   rgba_.resize(static_cast<std::size_t>(area.width) * area.height);
-  ScalePictureArea(shown_.Screen(), {layout_.width, layout_.height}, area, kRgbaBytes,
-                   rgba_.data(), area.width);
+  ScalePictureArea(shown_.Screen(), {layout_.width, layout_.height}, area, kRgbaBytes, rgba_.data(),
+                   area.width);
   PutPixels(rgba_.data(), layout_.x + area.x, layout_.y + area.y, area.width, area.height);
 }
 

@@ -1,7 +1,11 @@
-// The processor time a headless chromium takes, from /proc: its renderer processes and the whole
-// browser (the process and everything it started), for the browser benchmarks.
+// What the browser benchmarks share: the site served and headless chromium on it, the program's
+// screen read as text, and the processor time the browser takes, from /proc: its renderer
+// processes and the whole browser (the process and everything it started).
 'use strict';
 const fs = require('fs');
+const path = require('path');
+const puppeteer = require(path.join(__dirname, '../web/tests/node_modules/puppeteer-core'));
+const {serve, chromiumOptions} = require('../web/tests/static_server');
 
 const ticksPerSecond = 100;  // USER_HZ on Linux
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
@@ -66,6 +70,37 @@ function describeCpu(cpu) {
          `over ${cpu.seconds.toFixed(1)} s`;
 }
 
+// The site served on 127.0.0.1 and a page of headless chromium at 1280 x 1000 for it.
+async function openSite(siteDir) {
+  const server = await serve(siteDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await puppeteer.launch(chromiumOptions());
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 1000});
+  const close = async () => {
+    await browser.close();
+    server.close();
+  };
+  return {url, browser, root: browser.process().pid, page, close};
+}
+
+// The program's screen on `page` as text, and a wait of up to 10 s for `wanted` on it.
+function screenReader(page) {
+  const screenText = () => page.evaluate(() => window.Module && Module.calledRun
+      ? Module.UTF8ToString(Module._ondrevi2_screen_text()) : '');
+  const waitFor = async wanted => {
+    const end = Date.now() + 10000;
+    let text = '';
+    while (Date.now() < end) {
+      text = await screenText();
+      if (text.includes(wanted)) return text;
+      await sleep(10);
+    }
+    throw new Error(`"${wanted}" not on the screen:\n${text}`);
+  };
+  return {screenText, waitFor};
+}
+
 const median = values => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
-module.exports = {cpuOver, describeCpu, median, sleep};
+module.exports = {cpuOver, describeCpu, median, openSite, screenReader, sleep};
