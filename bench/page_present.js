@@ -27,7 +27,14 @@ source.height = 480;
 const picture = new ImageData(640, 480);
 const block = new ImageData(48, 40);
 window.framesDrawn = 0;
+window.running = false;
+window.start = () => {
+  window.running = true;
+  requestAnimationFrame(draw);
+};
 function draw() {
+  if (!window.running) return;
+  requestAnimationFrame(draw);
   const frame = ++window.framesDrawn;
   const pixels = '${kind}' === 'whole' ? picture.data : block.data;
   for (let i = 0; i < 48 * 40 * 4; i += 4) {
@@ -42,55 +49,65 @@ function draw() {
   } else {
     context.putImageData(block, frame * 37 % 1232, frame * 23 % 920);
   }
-  requestAnimationFrame(draw);
 }
-requestAnimationFrame(draw);
 </script></body></html>`;
 
 async function main() {
-  const {url, root, page, close} = await openSite(siteDir);
+  const {url, browser, root, page, close} = await openSite(siteDir);
   try {
+    // Each page is loaded once, in a tab of its own, and only the one measured runs: the
+    // others are paused, and the browser's work after a load (the module compiled again,
+    // optimised, in the background) is over before the first round.
     const {waitFor} = screenReader(page);
-    const steps = async () => {
-      await page.keyboard.press('p');
-      const text = await waitFor('integrations');
-      await page.keyboard.press('x');
-      return Number(/-- +(\d+) +integrations/.exec(text)[1]);
-    };
-
-    // The program's page at full speed: its CPU and frames a second over the same time.
-    const program = async () => {
-      await page.goto(url);
-      await waitFor('double pendulum');
-      // The browser compiles the module again, optimised, in the background for a few seconds
-      // after each load.
-      await sleep(5000);
-      const before = await steps();
-      const start = Date.now();
-      const cpu = await cpuOver(root, seconds * 1000);
-      const frames = (await steps() - before) / ((Date.now() - start) / 1000);
-      return {cpu, frames};
-    };
-    const plain = async kind => {
-      // A new document of its own: setContent alone would keep the program's window running.
-      await page.goto('about:blank');
-      await page.setContent(plainPage(kind));
-      await sleep(2000);
-      const before = await page.evaluate(() => window.framesDrawn);
-      const start = Date.now();
-      const cpu = await cpuOver(root, seconds * 1000);
-      const frames = (await page.evaluate(() => window.framesDrawn) - before) / ((Date.now() - start) / 1000);
-      return {cpu, frames};
-    };
-
-    // The first visit keeps video.dat: the adapter dialog and the calibration, Enter twice.
     await page.goto(url);
     await waitFor('Graphics adapter');
     await page.keyboard.press('Enter');
     await waitFor('Use the + and -');
     await page.keyboard.press('Enter');
     await waitFor('double pendulum');
-    await sleep(3000);  // the browser optimises the module in the background at first
+    await page.keyboard.press('p');
+    await waitFor('integrations');
+    const plainPages = {};
+    for (const kind of ['whole', 'small']) {
+      plainPages[kind] = await browser.newPage();
+      await plainPages[kind].setViewport({width: 1280, height: 1000});
+      await plainPages[kind].setContent(plainPage(kind));
+    }
+    await sleep(5000);
+
+    // The step count of the pause line, and on again.
+    const steps = async () => {
+      await page.keyboard.press('p');
+      const text = await waitFor('integrations');
+      await page.keyboard.press('x');
+      return Number(/-- +(\d+) +integrations/.exec(text)[1]);
+    };
+    // The program's page at full speed: its CPU and frames a second over the same time.
+    const program = async () => {
+      await page.bringToFront();
+      await page.keyboard.press('x');
+      await sleep(1000);
+      const before = await steps();
+      const start = Date.now();
+      const cpu = await cpuOver(root, seconds * 1000);
+      const frames = (await steps() - before) / ((Date.now() - start) / 1000);
+      await page.keyboard.press('p');
+      await waitFor('integrations');
+      return {cpu, frames};
+    };
+    const plain = async kind => {
+      const other = plainPages[kind];
+      await other.bringToFront();
+      await other.evaluate(() => window.start());
+      await sleep(1000);
+      const before = await other.evaluate(() => window.framesDrawn);
+      const start = Date.now();
+      const cpu = await cpuOver(root, seconds * 1000);
+      const frames = (await other.evaluate(() => window.framesDrawn) - before) /
+                     ((Date.now() - start) / 1000);
+      await other.evaluate(() => { window.running = false; });
+      return {cpu, frames};
+    };
 
     const ratios = {program: [], small: [], programRenderer: [], smallRenderer: []};
     const describe = r => `${r.cpu.all.toFixed(1)} % (renderer ${r.cpu.renderer.toFixed(1)} %), ` +
