@@ -31,7 +31,7 @@ TEST_F(HeadlessCli, UsageErrorsExitWith2AndNameTheProblemBeforeAnythingRuns) {
       {{"--keys", "a{foo}b"}, "{foo}"},
       {{"--keys", "}"}, "lone \"}\""},
       {{"--keys", "{enter"}, "unterminated \"{\""},
-      {{"--keys", "{idle x}"}, "{idle x}"},
+      {{"--keys", "ab{idle -1}"}, "--keys: bad idle count in \"{idle -1}\" at byte 3"},
       {{"--keys"}, "--keys needs a value"},
       {{"--keys", "a", "--keys", "b"}, "--keys given more than once"},
       {{"--frames", "0"}, "--frames: \"0\""},
