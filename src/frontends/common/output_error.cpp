@@ -4,12 +4,14 @@ namespace frontends {
 
 void CommitOutput(platform::AtomicFile& out, const std::filesystem::path& file) {
   if (const int error = out.Commit(); error != 0) {
-    throw OutputError(platform::WriteFailureMessage(file, error));
+    throw OutputError(platform::WriteFailureMessage(file, error, out.target()));
   }
 }
 
 void RequireWritable(const platform::AtomicFile& out, const std::filesystem::path& file) {
-  if (out.error() != 0) throw OutputError(platform::WriteFailureMessage(file, out.error()));
+  if (out.error() != 0) {
+    throw OutputError(platform::WriteFailureMessage(file, out.error(), out.target()));
+  }
 }
 
 }  // namespace frontends
