@@ -2,12 +2,12 @@
 // current folder is its only configuration; --help and --version print and exit.
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/info_options.h"
+#include "frontends/sdl/captures_folder.h"
 #include "frontends/sdl/sdl_backend.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<platform::Backend> backend;
   try {
-    // Screenshots and recordings go to a folder beside video.dat.
-    backend = frontends::MakeSdlBackend(std::filesystem::absolute("captures"));
+    backend = frontends::MakeSdlBackend(frontends::WindowCapturesFolder());
   } catch (const frontends::NoDisplayError& failure) {
     std::fprintf(stderr, "ondrevi2: %s; ondrevi2-headless runs without one\n", failure.what());
     return 1;
