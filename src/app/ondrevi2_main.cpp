@@ -4,34 +4,18 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "app/info_options.h"
+#include "app/window_usage.h"
 #include "frontends/sdl/captures_folder.h"
 #include "frontends/sdl/sdl_backend.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "program/run.h"
 
-namespace {
-
-constexpr std::string_view kUsage =
-    R"(Usage: ondrevi2 [--help | --version]
-Shows Ondrevi2 in a window: two double pendulums that start almost alike and drift apart.
-The first run in a folder asks for the graphics adapter and the aspect and keeps both in
-video.dat in the current folder; later runs there read it and ask nothing.
-ondrevi2-headless runs the same program without a window, typed at by a key script.
-
-  -h, --help    show this help and exit
-  --version     show the version and exit
-
-In the window, H shows the keys; Alt+Enter toggles full screen.
-)";
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (const auto status = app::PrintInfoAsked(argc, argv, "ondrevi2", kUsage)) return *status;
+  if (const auto status = app::PrintInfoAsked(argc, argv, "ondrevi2", app::WindowUsage()))
+    return *status;
   if (argc > 1) {
     const std::string argument = argv[1];
     if (argument.starts_with("-")) {
