@@ -2,7 +2,8 @@
 # The window's capture keys under Xvfb: in the paused program Ctrl+F5 writes the picture the
 # headless program shows at that frame (--scale 2), Ctrl+F6 twice writes a GIF of it, neither
 # ends the pause; the title says while a recording runs; files are numbered after the highest
-# there and never overwrite one; a recording of the running animation plays at its speed.
+# there and never overwrite one; a recording of the running animation plays at its speed; each
+# file written and each failure is told on standard error.
 #   capture_keys_test.sh ONDREVI2 ONDREVI2_HEADLESS
 # Exits 77 (skip) only when xvfb-run, xdotool or ImageMagick is missing.
 set -uo pipefail
@@ -116,8 +117,38 @@ kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "the program did not end
 wait "$pid"
 code=$?
 [ $code -eq 0 ] || fail "status $code: $(cat "$work/err")"
-grep -q "wrote $captures/screenshot-0008.png" "$work/err" || fail "no report of the screenshot"
+for file in screenshot-0008.png recording-0001.gif screenshot-0009.png recording-0002.gif; do
+  grep -qxF "ondrevi2: wrote $captures/$file" "$work/err" || fail "no report of $file"
+done
 leftovers=$(find "$captures" -name '.*')
 [ -z "$leftovers" ] || fail "temporary files left: $leftovers"
+
+# A captures folder that cannot be made: each capture says why, the title never stays at
+# recording, and the program goes on.
+blocked=$work/blocked
+mkdir -p "$blocked"
+cp "$run/video.dat" "$blocked/"
+echo "a file, not a folder" >"$blocked/captures"
+(cd "$blocked" && exec "$program") >"$work/out" 2>"$work/err" &
+pid=$!
+wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
+[ -n "$wid" ] || { fail "no window: $(cat "$work/err")"; exit 1; }
+sleep 1
+message="ondrevi2: cannot make the folder $blocked/captures: Not a directory"
+send ctrl+F6
+for ((i = 0; i < 50; i++)); do grep -qxF "$message" "$work/err" && break; sleep 0.1; done
+await_title "Ondrevi2"
+send ctrl+F5
+for ((i = 0; i < 50; i++)); do [ "$(grep -cxF "$message" "$work/err")" = 2 ] && break; sleep 0.1; done
+xdotool type --window "$wid" E
+for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "the program did not end"; }
+wait "$pid"
+code=$?
+[ $code -eq 0 ] || fail "status $code with a blocked captures folder: $(cat "$work/err")"
+# Each capture said so once, and nothing else of ours was said.
+[ "$(grep -cxF "$message" "$work/err")" = 2 ] && [ "$(grep -c '^ondrevi2: ' "$work/err")" = 2 ] ||
+  fail "with a blocked captures folder it said: $(cat "$work/err")"
+[ "$(cat "$blocked/captures")" = "a file, not a folder" ] || fail "the file named captures changed"
 
 exit $((failures > 0))
