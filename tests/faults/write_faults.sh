@@ -9,7 +9,7 @@
 #   write_faults.sh HEADLESS
 # Exits 77 (skip) when strace is missing or may not trace here.
 set -uo pipefail
-. "$(dirname "$0")/../window/common.sh"
+. "$(dirname "$0")/../support/common.sh"
 
 headless=$(realpath "$1")
 require_tools strace
@@ -21,7 +21,6 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 make_work_folder
 
-vga_dat=$' 3             2.7 \r\n'
 passed=0
 
 # The arguments of a run of each write path, from a folder holding dat/ (the work folder).
@@ -108,7 +107,7 @@ check_video_dat() {
     grep -q Separation "$work/run/screen.txt" || fail "$what: the program did not go on"
   fi
   if [ -n "$in_place" ]; then
-    [ "$(cat "$work/run/dat/video.dat"; echo .)" = "$vga_dat." ] ||
+    holds_vga_dat "$work/run/dat/video.dat" ||
       fail "$what: video.dat holds '$(cat "$work/run/dat/video.dat")'"
   else
     [ ! -e "$work/run/dat/video.dat" ] || fail "$what: video.dat was written"
