@@ -68,22 +68,25 @@ void Rates(const Stage& x, Lanes& lanes, Accelerations& out) {
     sineOfTheta1[l] = platform::SineInDouble(theta1);
     sineOfTheta2[l] = platform::SineInDouble(theta2);
   }
+  // The sines stay in memory as doubles: the x87 arithmetic takes them from there as it goes
+  // (widening is exact), instead of holding four long doubles on its eight-register stack.
+  using L = long double;
   for (int l = 0; l < kLanes; ++l) {
     const simulation::ModelCoefficients& k = lanes.coefficients[l];
     const float omega1 = x.omega1[l];
     const float omega2 = x.omega2[l];
-    const long double s = ofDelta[l].sine;
-    const long double c = ofDelta[l].cosine;
-    const long double sinTheta1 = sineOfTheta1[l];
-    const long double sinTheta2 = sineOfTheta2[l];
+    const double& s = ofDelta[l].sine;
+    const double& c = ofDelta[l].cosine;
+    const double& sinTheta1 = sineOfTheta1[l];
+    const double& sinTheta2 = sineOfTheta2[l];
     bool failed = lanes.failed[l];
-    const long double n1 = (k.m2L1L2 * s * omega2 * omega2 - k.mtgL1 * sinTheta1) +
-                           c * (k.m2L1L1 * s * omega1 * omega1 + k.m2gL1 * sinTheta2);
-    const long double d1 = k.mtL1L1 - k.m2L1L1 * c * c;
+    const long double n1 = (k.m2L1L2 * L{s} * omega2 * omega2 - k.mtgL1 * L{sinTheta1}) +
+                           L{c} * (k.m2L1L1 * L{s} * omega1 * omega1 + k.m2gL1 * L{sinTheta2});
+    const long double d1 = k.mtL1L1 - k.m2L1L1 * L{c} * L{c};
     out.dOmega1[l] = Keep(Quotient(n1, d1, failed), failed);
-    const long double n2 = (-k.m2L1L2 * s * omega1 * omega1 - k.m2gL2 * sinTheta2) +
-                           c * (-k.reducedL2L2 * s * omega2 * omega2 + k.m2gL2 * sinTheta1);
-    const long double d2 = k.m2L2L2 - k.reducedL2L2 * c * c;
+    const long double n2 = (-k.m2L1L2 * L{s} * omega1 * omega1 - k.m2gL2 * L{sinTheta2}) +
+                           L{c} * (-k.reducedL2L2 * L{s} * omega2 * omega2 + k.m2gL2 * L{sinTheta1});
+    const long double d2 = k.m2L2L2 - k.reducedL2L2 * L{c} * L{c};
     out.dOmega2[l] = Keep(Quotient(n2, d2, failed), failed);
     lanes.failed[l] = failed;
   }
