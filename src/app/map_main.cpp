@@ -113,7 +113,8 @@ int Run(const chaos::MapCommand& command) {
   std::snprintf(seconds, sizeof seconds, "%.1f", elapsed());
   std::cerr << kProgram << ": " << (complete ? "" : "stopped: ") << done << " of " << cells
             << " cells in " << seconds << " s on " << chaos::ThreadCount(settings.threads)
-            << " threads" << (written.empty() ? "" : "; wrote " + written) << '\n';
+            << (chaos::ThreadCount(settings.threads) == 1 ? " thread" : " threads")
+            << (written.empty() ? "" : "; wrote " + written) << '\n';
   if (!complete) {
     if (command.csv) {
       std::cerr << kProgram << ": the same command goes on from " << command.csv->string()
