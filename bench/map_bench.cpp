@@ -41,14 +41,13 @@ void BM_MapCellSteps(benchmark::State& bench) {
   std::int64_t steps = 0;
   for (auto _ : bench) {
     int next = 0;
-    const chaos::CellFeed feed{[&](int& cell) {
-                                 if (next == cells) return false;
-                                 cell = next++;
-                                 return true;
-                               },
-                               [&](int cell, std::int64_t frame) {
-                                 frames[static_cast<std::size_t>(cell)] = frame;
-                               }};
+    const chaos::CellFeed feed{
+        [&](int& cell) {
+          if (next == cells) return false;
+          cell = next++;
+          return true;
+        },
+        [&](int cell, std::int64_t frame) { frames[static_cast<std::size_t>(cell)] = frame; }};
     chaos::RunCells(settings, feed, stop);
     steps += StepsOf(settings, frames);
   }
@@ -71,6 +70,12 @@ void BM_MapThreads(benchmark::State& bench) {
   }
   bench.SetItemsProcessed(steps);
 }
-BENCHMARK(BM_MapThreads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MapThreads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

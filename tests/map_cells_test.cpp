@@ -75,8 +75,8 @@ std::int64_t ProgramRun(const MapSettings& settings, int x, int y) {
 }
 
 std::vector<std::int64_t> Map(const MapSettings& settings) {
-  std::vector<std::int64_t> frames(
-      static_cast<std::size_t>(settings.x.cells * settings.y.cells), chaos::kNotDone);
+  std::vector<std::int64_t> frames(static_cast<std::size_t>(settings.x.cells * settings.y.cells),
+                                   chaos::kNotDone);
   const std::atomic<bool> stop{false};
   EXPECT_TRUE(chaos::ComputeMap(settings, frames, stop, nullptr));
   return frames;
@@ -140,19 +140,49 @@ constexpr double kPi = std::numbers::pi;
 INSTANTIATE_TEST_SUITE_P(
     Maps, MapCells,
     ::testing::Values(
-        MapCase{"PartOverBothAngles", {chaos::Quantity::Angle1, -kPi, kPi, 8},
-                {chaos::Quantity::Angle2, -kPi, kPi, 8}, chaos::Until::Part, 7, 20, 0.02f},
-        MapCase{"FlipFromRest", {chaos::Quantity::Angle1, -kPi, kPi, 8},
-                {chaos::Quantity::Angle2, -kPi, kPi, 8}, chaos::Until::Flip, 0, 20, 0.02f},
-        MapCase{"PartFromRest", {chaos::Quantity::Angle1, -kPi, kPi, 8},
-                {chaos::Quantity::Angle2, -kPi, kPi, 8}, chaos::Until::Part, 0, 20, 0.02f},
-        MapCase{"RatioAndMass", {chaos::Quantity::Ratio, 0.1, 6, 8},
-                {chaos::Quantity::Mass, 0.05, 4, 8}, chaos::Until::Part, 7, 10, 0.02f},
-        MapCase{"VelocityGapAndAngle", {chaos::Quantity::DOmega, -0.5, 0.5, 8},
-                {chaos::Quantity::Angle1, 0, 3, 8}, chaos::Until::Flip, 4, 10, 0.05f},
+        MapCase{"PartOverBothAngles",
+                {chaos::Quantity::Angle1, -kPi, kPi, 8},
+                {chaos::Quantity::Angle2, -kPi, kPi, 8},
+                chaos::Until::Part,
+                7,
+                20,
+                0.02f},
+        MapCase{"FlipFromRest",
+                {chaos::Quantity::Angle1, -kPi, kPi, 8},
+                {chaos::Quantity::Angle2, -kPi, kPi, 8},
+                chaos::Until::Flip,
+                0,
+                20,
+                0.02f},
+        MapCase{"PartFromRest",
+                {chaos::Quantity::Angle1, -kPi, kPi, 8},
+                {chaos::Quantity::Angle2, -kPi, kPi, 8},
+                chaos::Until::Part,
+                0,
+                20,
+                0.02f},
+        MapCase{"RatioAndMass",
+                {chaos::Quantity::Ratio, 0.1, 6, 8},
+                {chaos::Quantity::Mass, 0.05, 4, 8},
+                chaos::Until::Part,
+                7,
+                10,
+                0.02f},
+        MapCase{"VelocityGapAndAngle",
+                {chaos::Quantity::DOmega, -0.5, 0.5, 8},
+                {chaos::Quantity::Angle1, 0, 3, 8},
+                chaos::Until::Flip,
+                4,
+                10,
+                0.05f},
         // Steps so large that runs blow up: a failed run's frame is the one that failed.
-        MapCase{"BlowingUp", {chaos::Quantity::Angle1, -1, 1, 8},
-                {chaos::Quantity::Ratio, 0.5, 3, 8}, chaos::Until::Flip, 7, 400, 1.28f}),
+        MapCase{"BlowingUp",
+                {chaos::Quantity::Angle1, -1, 1, 8},
+                {chaos::Quantity::Ratio, 0.5, 3, 8},
+                chaos::Until::Flip,
+                7,
+                400,
+                1.28f}),
     [](const ::testing::TestParamInfo<MapCase>& p) { return std::string(p.param.name); });
 
 // A map big enough to be stopped part way (about a second on one core), stopped at its first

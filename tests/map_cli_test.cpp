@@ -30,8 +30,8 @@ class MapCli : public testing_support::ScratchFolderTest {
  protected:
   // Runs ondrevi2-map in the scratch folder; returns its exit status, standard error in err_.
   int Map(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + ShellQuoted(folder_.string()) + " && timeout 300 " +
-                          ShellQuoted(ONDREVI2_MAP_EXE);
+    std::string command =
+        "cd " + ShellQuoted(folder_.string()) + " && timeout 300 " + ShellQuoted(ONDREVI2_MAP_EXE);
     for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
     command += " 2>err.txt </dev/null";
     const int raw = std::system(command.c_str());
@@ -74,12 +74,11 @@ std::vector<TraceRow> HeadlessTrace(const std::filesystem::path& folder, const s
   std::filesystem::create_directories(work);
   std::ofstream(work / "video.dat", std::ios::binary) << " 3             2.7 \r\n";
   const std::filesystem::path trace = folder / ("trace-" + ratio + ".csv");
-  const std::string command =
-      "timeout 120 " + ShellQuoted(ONDREVI2_HEADLESS_EXE) + " --workdir " +
-      ShellQuoted(work.string()) + " --keys " +
-      ShellQuoted("N" + ratio + "{enter}{enter}{enter}{enter}{enter}") + " --frames " +
-      std::to_string(frames + 1) + " --trace " + ShellQuoted(trace.string()) +
-      " 2>/dev/null </dev/null";
+  const std::string command = "timeout 120 " + ShellQuoted(ONDREVI2_HEADLESS_EXE) + " --workdir " +
+                              ShellQuoted(work.string()) + " --keys " +
+                              ShellQuoted("N" + ratio + "{enter}{enter}{enter}{enter}{enter}") +
+                              " --frames " + std::to_string(frames + 1) + " --trace " +
+                              ShellQuoted(trace.string()) + " 2>/dev/null </dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::vector<TraceRow> rows;
   std::istringstream in(FileBytes(trace));
@@ -108,9 +107,9 @@ std::string EventTime(const std::vector<TraceRow>& rows, float length2, bool par
   for (const TraceRow& row : rows) {
     bool event = false;
     if (part) {
-      event = simulation::SeparationOf(simulation::PositionsOf(row.a, 1, length2),
-                                       simulation::PositionsOf(row.b, 1, length2), 1,
-                                       length2) > 0.1f;
+      event =
+          simulation::SeparationOf(simulation::PositionsOf(row.a, 1, length2),
+                                   simulation::PositionsOf(row.b, 1, length2), 1, length2) > 0.1f;
     } else {
       double change = static_cast<double>(row.a.theta2) - last;
       while (change > std::numbers::pi) change -= 2 * std::numbers::pi;
@@ -157,8 +156,8 @@ TEST_F(MapCli, EveryCellIsTheTimeInTheHeadlessTrace) {
 // Ctrl+C part way: the cells done are written (status 130), and the same command completes
 // them to the very bytes of a map run whole.
 TEST_F(MapCli, InterruptedAndGoneOnIsTheWholeMap) {
-  const std::vector<std::string> common = {"--x", "angle1:-3.14:3.14:96", "--y",
-                                           "angle2:-3.14:3.14:96", "--threads", "2"};
+  const std::vector<std::string> common = {
+      "--x", "angle1:-3.14:3.14:96", "--y", "angle2:-3.14:3.14:96", "--threads", "2"};
   auto with = [&common](std::vector<std::string> more) {
     more.insert(more.begin(), common.begin(), common.end());
     return more;

@@ -1,8 +1,6 @@
 // The map's pendulums against the program's own step: every lane must hold the very bits that
 // simulation::IntegrateStep gives the same pendulum, step after step, and must fail at the step
 // at which the program's step raises.
-#include "chaos/lanes.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,6 +9,7 @@
 #include <optional>
 #include <ostream>
 
+#include "chaos/lanes.h"
 #include "platform/arithmetic.h"
 #include "platform/errors.h"
 #include "simulation/model.h"
@@ -103,16 +102,15 @@ TEST_P(MapLanes, EveryLaneIsTheProgramsStep) {
 // the state grows until a store overflows (6) or a sine's argument passes 2^31 (5).
 INSTANTIATE_TEST_SUITE_P(
     Starts, MapLanes,
-    ::testing::Values(LanesCase{"ProgramStart", 2, 0.5f, 0.02f, 0, 0, 0, 7, 30000},
-                      LanesCase{"FromRestOverBothAngles", 2, 0.5f, 0.02f, -3.1f, 3.0f, 0.77f, 0,
-                                30000},
-                      LanesCase{"ShortLowerRodHeavyBob", 0.25f, 6, 0.02f, 1, -2, 0.5f, 7, 20000},
-                      LanesCase{"LongLowerRodLightBob", 9, 0.02f, 0.02f, 0.5f, 0.5f, 0.3f, 7,
-                                20000},
-                      LanesCase{"StartsOutsideOneTurn", 2, 0.5f, 0.02f, -40, 25, 3.3f, 3, 5000},
-                      LanesCase{"TinyStep", 2, 0.5f, 1e-6f, 1, 2, 0.1f, 7, 5000},
-                      LanesCase{"BlowsUp", 2, 0.5f, 2.56f, 0, 0, 0.2f, 7, 2000, true},
-                      LanesCase{"BlowsUpFast", 2, 0.5f, 40.96f, 0, 0, 0.1f, 7, 2000, true}),
+    ::testing::Values(
+        LanesCase{"ProgramStart", 2, 0.5f, 0.02f, 0, 0, 0, 7, 30000},
+        LanesCase{"FromRestOverBothAngles", 2, 0.5f, 0.02f, -3.1f, 3.0f, 0.77f, 0, 30000},
+        LanesCase{"ShortLowerRodHeavyBob", 0.25f, 6, 0.02f, 1, -2, 0.5f, 7, 20000},
+        LanesCase{"LongLowerRodLightBob", 9, 0.02f, 0.02f, 0.5f, 0.5f, 0.3f, 7, 20000},
+        LanesCase{"StartsOutsideOneTurn", 2, 0.5f, 0.02f, -40, 25, 3.3f, 3, 5000},
+        LanesCase{"TinyStep", 2, 0.5f, 1e-6f, 1, 2, 0.1f, 7, 5000},
+        LanesCase{"BlowsUp", 2, 0.5f, 2.56f, 0, 0, 0.2f, 7, 2000, true},
+        LanesCase{"BlowsUpFast", 2, 0.5f, 40.96f, 0, 0, 0.1f, 7, 2000, true}),
     [](const ::testing::TestParamInfo<LanesCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -117,8 +117,7 @@ int Run(const chaos::MapCommand& command) {
             << (written.empty() ? "" : "; wrote " + written) << '\n';
   if (!complete) {
     if (command.csv) {
-      std::cerr << kProgram << ": the same command goes on from " << command.csv->string()
-                << '\n';
+      std::cerr << kProgram << ": the same command goes on from " << command.csv->string() << '\n';
     }
     if (status == 0) status = 128 + stopSignal.load();
   }

@@ -165,7 +165,8 @@ class Runner {
   // be above it, and is not computed.
   bool Parted(const Slot& slot, int a) {
     const double upper = AngleBetween(lanes_.theta1[a], lanes_.theta1[a + 1]);
-    const double lower = upper + slot.length2 * AngleBetween(lanes_.theta2[a], lanes_.theta2[a + 1]);
+    const double lower =
+        upper + slot.length2 * AngleBetween(lanes_.theta2[a], lanes_.theta2[a + 1]);
     const double bound = std::sqrt(upper * upper + lower * lower) / slot.divisor;
     if (bound < 0.9 * kPartThreshold) return false;
     const auto pendulum = [this](int l) {

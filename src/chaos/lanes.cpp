@@ -1,8 +1,8 @@
 // The formulas here are those of src/simulation/model.cpp, in the same order and with the same
 // stores; tests/map_lanes_test.cpp holds every lane to simulation::IntegrateStep bit for bit over
 // long runs. Checked stores become flags: a value the program would refuse (NaN, or beyond the
-// single range) sets its lane's flag and is replaced by 0, which keeps the lane's later
-// arithmetic finite and fast; the caller retires a flagged lane after the step.
+// single range) sets its lane's flag, and the caller retires a flagged lane after the step; the
+// sine arguments of a lane beyond 2^31 are replaced by 0, so a flagged lane never costs more.
 #include "chaos/lanes.h"
 
 #include <bit>
@@ -84,8 +84,9 @@ void Rates(const Stage& x, Lanes& lanes, Accelerations& out) {
                            L{c} * (k.m2L1L1 * L{s} * omega1 * omega1 + k.m2gL1 * L{sinTheta2});
     const long double d1 = k.mtL1L1 - k.m2L1L1 * L{c} * L{c};
     out.dOmega1[l] = Keep(Quotient(n1, d1, failed), failed);
-    const long double n2 = (-k.m2L1L2 * L{s} * omega1 * omega1 - k.m2gL2 * L{sinTheta2}) +
-                           L{c} * (-k.reducedL2L2 * L{s} * omega2 * omega2 + k.m2gL2 * L{sinTheta1});
+    const long double n2 =
+        (-k.m2L1L2 * L{s} * omega1 * omega1 - k.m2gL2 * L{sinTheta2}) +
+        L{c} * (-k.reducedL2L2 * L{s} * omega2 * omega2 + k.m2gL2 * L{sinTheta1});
     const long double d2 = k.m2L2L2 - k.reducedL2L2 * L{c} * L{c};
     out.dOmega2[l] = Keep(Quotient(n2, d2, failed), failed);
     lanes.failed[l] = failed;
@@ -152,13 +153,13 @@ void StepLanes(Lanes& lanes, const StepSizes& sizes) {
     lanes.theta1[l] = Wrapped(
         Combine(x.omega1[l], x2.omega1[l], x3.omega1[l], x4.omega1[l], x.theta1[l], e, failed),
         sizes.twoPi);
-    lanes.omega1[l] = Combine(k1.dOmega1[l], k2.dOmega1[l], k3.dOmega1[l], k4.dOmega1[l],
-                              x.omega1[l], e, failed);
+    lanes.omega1[l] =
+        Combine(k1.dOmega1[l], k2.dOmega1[l], k3.dOmega1[l], k4.dOmega1[l], x.omega1[l], e, failed);
     lanes.theta2[l] = Wrapped(
         Combine(x.omega2[l], x2.omega2[l], x3.omega2[l], x4.omega2[l], x.theta2[l], e, failed),
         sizes.twoPi);
-    lanes.omega2[l] = Combine(k1.dOmega2[l], k2.dOmega2[l], k3.dOmega2[l], k4.dOmega2[l],
-                              x.omega2[l], e, failed);
+    lanes.omega2[l] =
+        Combine(k1.dOmega2[l], k2.dOmega2[l], k3.dOmega2[l], k4.dOmega2[l], x.omega2[l], e, failed);
     lanes.failed[l] = failed;
   }
 }

@@ -75,15 +75,15 @@ long Whole(std::string_view option, const std::string& text, long low, long high
   const long value = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || value < low ||
       value > high) {
-    Refuse(option, "\"" + text + "\" is not a whole number from " + std::to_string(low) +
-                       " to " + std::to_string(high));
+    Refuse(option, "\"" + text + "\" is not a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high));
   }
   return value;
 }
 
 Quantity QuantityNamed(std::string_view option, const std::string& name) {
-  for (const Quantity q : {Quantity::Angle1, Quantity::Angle2, Quantity::Ratio, Quantity::Mass,
-                           Quantity::DOmega}) {
+  for (const Quantity q :
+       {Quantity::Angle1, Quantity::Angle2, Quantity::Ratio, Quantity::Mass, Quantity::DOmega}) {
     if (QuantityName(q) == name) return q;
   }
   Refuse(option, "unknown quantity \"" + name + "\" (angle1, angle2, ratio, mass or domega)");
@@ -130,9 +130,8 @@ MapCommand ParseMapOptions(const std::vector<std::string>& arguments) {
       value = option.substr(equals + 1);
       option.resize(equals);
     }
-    static const std::set<std::string> known = {"--x",    "--y",       "--until",
-                                                "--omega", "--seconds", "--step",
-                                                "--threads", "--csv",   "--png"};
+    static const std::set<std::string> known = {
+        "--x", "--y", "--until", "--omega", "--seconds", "--step", "--threads", "--csv", "--png"};
     if (!known.contains(option)) {
       throw UsageError("unknown option \"" + arguments[i] + "\" (see --help)");
     }
@@ -174,7 +173,8 @@ MapCommand ParseMapOptions(const std::vector<std::string>& arguments) {
     if (!(settings.stepSize > 0)) Refuse("--step", "the step must be above 0");
   }
   if (settings.x.quantity == settings.y.quantity) {
-    throw UsageError("--x and --y: both axes are " + std::string(QuantityName(settings.x.quantity)));
+    throw UsageError("--x and --y: both axes are " +
+                     std::string(QuantityName(settings.x.quantity)));
   }
   if (!(settings.seconds >= settings.step)) {
     Refuse("--seconds", "the limit must be at least one step");

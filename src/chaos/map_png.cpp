@@ -29,14 +29,14 @@ constexpr Rgb kNotRun{160, 160, 160};
 
 // A perceptually even scale from dark violet (soon) to yellow (late), sampled at nine points.
 constexpr std::array<Rgb, 9> kScale{{{68, 1, 84},
-                                      {71, 44, 122},
-                                      {59, 81, 139},
-                                      {44, 113, 142},
-                                      {33, 144, 141},
-                                      {39, 173, 129},
-                                      {92, 200, 99},
-                                      {170, 220, 50},
-                                      {253, 231, 37}}};
+                                     {71, 44, 122},
+                                     {59, 81, 139},
+                                     {44, 113, 142},
+                                     {33, 144, 141},
+                                     {39, 173, 129},
+                                     {92, 200, 99},
+                                     {170, 220, 50},
+                                     {253, 231, 37}}};
 
 Rgb ScaleColour(double fraction) {
   const double at = std::clamp(fraction, 0.0, 1.0) * (kScale.size() - 1);
@@ -136,8 +136,7 @@ std::string StartLine(const MapSettings& settings) {
 // 1, 2 and 5 times the powers of ten from `low` to `high`.
 std::vector<double> ScaleTicks(double low, double high) {
   std::vector<double> ticks;
-  for (double decade = std::pow(10.0, std::floor(std::log10(low))); decade <= high;
-       decade *= 10) {
+  for (double decade = std::pow(10.0, std::floor(std::log10(low))); decade <= high; decade *= 10) {
     for (const double m : {1.0, 2.0, 5.0}) {
       const double tick = m * decade;
       if (tick >= low * (1 - 1e-9) && tick <= high * (1 + 1e-9)) ticks.push_back(tick);

@@ -33,11 +33,11 @@ struct MapSettings {
   Axis x{Quantity::Angle1, -3.14159265358979, 3.14159265358979, 512};
   Axis y{Quantity::Angle2, -3.14159265358979, 3.14159265358979, 512};
   Until until = Until::Part;
-  float omega = 7;          // the upper rod's start velocity, rad/s
-  double seconds = 20;      // the limit of simulated time
-  double step = 0.02;       // the step as given, for the times written
-  float stepSize = 0.02f;   // the step as the program holds it
-  int threads = 0;          // 0: one per core the process may use
+  float omega = 7;         // the upper rod's start velocity, rad/s
+  double seconds = 20;     // the limit of simulated time
+  double step = 0.02;      // the step as given, for the times written
+  float stepSize = 0.02f;  // the step as the program holds it
+  int threads = 0;         // 0: one per core the process may use
 };
 
 // The frames a cell runs at most: those whose time (frames x step) is at most `seconds`.
@@ -54,7 +54,7 @@ struct CellStart {
   float theta2 = 0;
   float omegaA = 7;
   float omegaB = 7.01f;
-  float length2 = 2;  // length1 is 1: the ratio is length2
+  float length2 = 2;   // length1 is 1: the ratio is length2
   float mass2 = 0.5f;  // mass1 is 1: the ratio is mass2
 };
 
