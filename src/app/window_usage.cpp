@@ -19,7 +19,7 @@ constexpr std::array kProgramKeys = {
 
 constexpr std::array kWindowKeys = {
     KeyRow{"Alt+Enter", "full screen on and off"},
-    KeyRow{"Ctrl+F5", "save the picture shown as a PNG of 1280 x 960"},
+    KeyRow{"Ctrl+F5", "save the picture shown as a PNG of 1280 x 960 (the title names the file)"},
     KeyRow{"Ctrl+F6", "start and stop a GIF recording of it (the title says \"recording\")"},
 };
 

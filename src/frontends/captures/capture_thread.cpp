@@ -121,8 +121,9 @@ void CaptureThread::Work() {
     } catch (const OutputError& error) {
       // Told before the recording counts as stopped, so that whoever sees it stopped has been
       // told why.
-      reports_.failed(error.what());
-      if (job->kind != Kind::Screenshot) {
+      const bool screenshot = job->kind == Kind::Screenshot;
+      reports_.failed(screenshot ? CaptureKind::Screenshot : CaptureKind::Recording, error);
+      if (!screenshot) {
         encoder.GiveUpRecording();
         failedRecording_ = job->recording;
       }

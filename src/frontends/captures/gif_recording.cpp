@@ -53,7 +53,8 @@ GifRecording::GifRecording(platform::AtomicFile& out, std::filesystem::path file
   int error = 0;
   gif_ = EGifOpen(&out_, WriteOut, &error);
   if (gif_ == nullptr)
-    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(error));
+    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(error),
+                      GifErrorString(error));
   std::array<GifColorType, kColourTableSize> colours{};
   for (int number = 0; number < 16; ++number) {
     const std::uint32_t rgb = platform::PaletteRgb(16, static_cast<std::uint8_t>(number));
@@ -94,7 +95,8 @@ void GifRecording::Finish(RecordingTime at) {
   const int closed = EGifCloseFile(std::exchange(gif_, nullptr), &error);
   RequireWritable(out_, file_);
   if (closed != GIF_OK)
-    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(error));
+    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(error),
+                      GifErrorString(error));
 }
 
 void GifRecording::WriteDecided() {
@@ -163,7 +165,8 @@ void GifRecording::WriteImage(const Rectangle& area, const Picture& picture, std
 void GifRecording::Check(int giflibResult) {
   RequireWritable(out_, file_);
   if (giflibResult != GIF_OK) {
-    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(gif_->Error));
+    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(gif_->Error),
+                      GifErrorString(gif_->Error));
   }
 }
 

@@ -3,14 +3,22 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/atomic_file.h"
 
 namespace frontends {
 
-// Its message names the file and the cause.
+// Its message names the file and the cause; the cause alone is told apart too, for where there
+// is room for no more (a window's title).
 struct OutputError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  OutputError(const std::string& message, std::string reason)
+      : std::runtime_error(message), reason_(std::move(reason)) {}
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 // Puts the output `file`, written to `out`, in place. Raises OutputError naming the file (and

@@ -18,11 +18,11 @@ struct NoDisplayError : std::runtime_error {
 
 // Opens the window (see SdlPresenter). Throws NoDisplayError without a display, and
 // std::runtime_error when the window or its renderer cannot be had (or the display has too few
-// colours). Once the window is closed (or
-// the process gets SIGTERM or SIGINT), PollKey, DropTypedAhead and Idle throw EndProgramSignal.
-// Alt+Enter toggles full screen and is no key; nor are Ctrl+F5 and Ctrl+F6, which save the
-// picture shown (as 2 x 640 x 480) and start and stop a recording of it into `capturesFolder`
-// (see CaptureThread).
+// colours). Once the window is closed (or the process gets SIGTERM or SIGINT), PollKey,
+// DropTypedAhead and Idle throw EndProgramSignal. Alt+Enter toggles full screen and is no key;
+// nor are Ctrl+F5 and Ctrl+F6, which save the picture shown (as 2 x 640 x 480) and start and
+// stop a recording of it into `capturesFolder` (see CaptureThread); the title tells what became
+// of each (see WindowTitle).
 std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder);
 
 }  // namespace frontends
