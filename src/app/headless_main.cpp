@@ -17,7 +17,7 @@
 #include "frontends/common/screen_text.h"
 #include "frontends/headless/end_signals.h"
 #include "frontends/headless/headless_backend.h"
-#include "frontends/headless/key_script.h"
+#include "frontends/common/key_script.h"
 #include "platform/adapters.h"
 #include "platform/atomic_file.h"
 #include "platform/errors.h"

@@ -99,6 +99,13 @@ class CaptureThread::Worker {
         png.Commit();
         break;
       }
+      case Kind::Run: {
+        NumberedFile run(folder_, "run", ".txt");
+        run.Out().Write(job.text);
+        RequireWritable(run.Out(), run.Name());
+        run.Commit();
+        break;
+      }
       case Kind::Start:
         gif_.reset();
         file_.reset();
@@ -160,6 +167,10 @@ void CaptureThread::Screenshot(const platform::ScreenState& shown) {
   Ask(Kind::Screenshot, &shown, Clock::now());
 }
 
+void CaptureThread::SaveRun(std::string text) {
+  Queue({Kind::Run, recordingNumber_, std::nullopt, Clock::duration::zero(), std::move(text)});
+}
+
 void CaptureThread::StartRecording(const platform::ScreenState& shown, Clock::time_point now) {
   if (Recording()) return;
   if (recording_) StopRecording(now);  // the one that failed
@@ -180,8 +191,12 @@ void CaptureThread::StopRecording(Clock::time_point now) {
 }
 
 void CaptureThread::Ask(Kind kind, const platform::ScreenState* shown, Clock::time_point now) {
-  Job job{kind, recordingNumber_, std::nullopt, now - recordingStart_};
+  Job job{kind, recordingNumber_, std::nullopt, now - recordingStart_, std::string()};
   if (shown != nullptr) job.screen = *shown;
+  Queue(std::move(job));
+}
+
+void CaptureThread::Queue(Job job) {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return jobs_.size() < kMostWaiting; });
@@ -206,7 +221,7 @@ void CaptureThread::Work() {
       worker.Do(*job);
     } catch (const OutputError& error) {
       Report(error.what());
-      if (job->kind != Kind::Screenshot) {
+      if (job->kind != Kind::Screenshot && job->kind != Kind::Run) {
         worker.GiveUpRecording();
         failedRecording_ = job->recording;
       }

@@ -1,7 +1,8 @@
 // A window's screenshots and recordings, encoded and written on a thread of their own, so that
 // the thread running the program only copies the screen it shows.
 //
-// Files go to a folder of their own as screenshot-0001.png, recording-0001.gif and so on, each
+// Files go to a folder of their own as screenshot-0001.png, recording-0001.gif, run-0001.txt and
+// so on, each
 // numbered after the highest already there and never put over an existing file. Every file
 // written, and every failure, is reported on standard error.
 #pragma once
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/screen.h"
@@ -33,6 +35,8 @@ class CaptureThread {
 
   // Saves `shown` as the next screenshot.
   void Screenshot(const platform::ScreenState& shown);
+  // Saves `text` (a shared run's link) as the next run file.
+  void SaveRun(std::string text);
   // Starts a recording with `shown`, which is on screen from `now`.
   void StartRecording(const platform::ScreenState& shown, Clock::time_point now);
   // While recording: `shown` is on screen from `now`.
@@ -43,16 +47,18 @@ class CaptureThread {
   bool Recording() const { return recording_ && failedRecording_ != recordingNumber_; }
 
  private:
-  enum class Kind { Screenshot, Start, Shown, Stop };
+  enum class Kind { Screenshot, Start, Shown, Stop, Run };
   struct Job {
     Kind kind;
     int recording;  // which recording a Start, Shown or Stop belongs to
     std::optional<platform::ScreenState> screen;
     Clock::duration at;
+    std::string text;  // a Run's
   };
   class Worker;
 
   void Ask(Kind kind, const platform::ScreenState* shown, Clock::time_point now);
+  void Queue(Job job);
   void Work();
 
   // Jobs waiting beyond this make the asking thread wait: memory stays bounded when the
