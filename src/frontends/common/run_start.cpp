@@ -6,8 +6,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -37,9 +38,13 @@ std::optional<platform::Adapter> AdapterOfCode(float code) {
 std::string ShortestText(float value) {
   // "-0" would read back as +0; a number too small for a float reads as -0.
   if (value == 0 && std::signbit(value)) return "-1e-99";
+  // The fewest significant digits that read back as `value` (nine always do).
   char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string();
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return text;
 }
 
 }  // namespace
@@ -65,8 +70,8 @@ SharedRun RunStartIn(const std::filesystem::path& folder, platform::Adapter mach
     throw RunLinkError(unshareable);
   }
   const std::optional<platform::Adapter> adapter = AdapterOfCode(numbers[0]);
+  if (!adapter) throw RunLinkError(unshareable);
   const std::string aspect = ShortestText(numbers[1]);
-  if (!adapter || aspect.empty()) throw RunLinkError(unshareable);
   start.adapter = *adapter;
   start.aspect = aspect;
   return start;
