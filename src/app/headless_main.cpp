@@ -1,5 +1,6 @@
 // ondrevi2-headless: the program on the headless backend, typed at by a key script, with the
 // screen, its text and a per-frame trace written out for tests, benchmarks and lessons.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include "frontends/captures/scaled_picture.h"
 #include "frontends/common/file_mode_mask.h"
 #include "frontends/common/output_error.h"
+#include "frontends/common/run_start.h"
+#include "frontends/common/shared_run.h"
 #include "frontends/common/screen_text.h"
 #include "frontends/headless/end_signals.h"
 #include "frontends/headless/headless_backend.h"
@@ -48,6 +51,9 @@ Runs Ondrevi2 without a window: keys come from a script, the screen can be saved
   --adapter vga|ega|cga|hercules|none
                       graphics adapter to emulate (default vga): vga offers modes 12, 9
                       and 2; ega 9 and 2; cga 2; hercules 3; none no graphics mode
+  --run LINK-OR-FILE  replay a shared run (a link holding "#run=", or a file holding one):
+                      its adapter, from a video.dat of its own (the folder's is not used),
+                      its keys; --keys then types more after them
   --keys SCRIPT       keys typed, in order; characters stand for themselves, {name} for:
                       {enter} {esc} {bs} {tab} {ctrl-a}..{ctrl-z} {up} {down} {left}
                       {right} {home} {end} {pgup} {pgdn} {ins} {del} {f1}..{f12}
@@ -82,6 +88,7 @@ struct UsageError : std::runtime_error {
 
 struct Options {
   platform::Adapter adapter = platform::Adapter::Vga;
+  std::optional<frontends::SharedRun> run;
   std::vector<frontends::KeyScriptEvent> keys;
   std::optional<std::int64_t> frames;
   std::optional<std::filesystem::path> screenshot;
@@ -139,7 +146,7 @@ Options ParseOptions(int argc, char** argv) {
     const bool known = name == "--help" || name == "--version" || name == "--adapter" ||
                        name == "--keys" || name == "--frames" || name == "--screenshot" ||
                        name == "--text" || name == "--trace" || name == "--workdir" ||
-                       name == "--record" || name == "--scale";
+                       name == "--record" || name == "--scale" || name == "--run";
     if (!known) {
       if (name.starts_with("-")) throw UsageError("unknown option " + name);
       throw UsageError("unexpected argument \"" + name + "\"");
@@ -157,6 +164,12 @@ Options ParseOptions(int argc, char** argv) {
     if (value->empty()) throw UsageError("option " + name + " needs a non-empty value");
     if (name == "--adapter") {
       options.adapter = ParseAdapter(*value);
+    } else if (name == "--run") {
+      try {
+        options.run = frontends::ReadRunArgument(*value);
+      } catch (const frontends::RunLinkError& error) {
+        throw UsageError(std::string("--run: ") + error.what());
+      }
     } else if (name == "--keys") {
       try {
         options.keys = frontends::ParseKeyScript(*value);
@@ -188,6 +201,19 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (options.scale && !options.screenshot && !options.record) {
     throw UsageError("--scale needs --screenshot or --record");
+  }
+  for (const char* own : {"--adapter", "--workdir"}) {
+    if (options.run && std::find(seen.begin(), seen.end(), own) != seen.end()) {
+      throw UsageError(std::string("--run brings its own adapter and video.dat: ") + own +
+                       " cannot be given with it");
+    }
+  }
+  if (options.run) {
+    // The run's keys first, then those of --keys.
+    std::vector<frontends::KeyScriptEvent> keys = frontends::ParseKeyScript(options.run->keys);
+    keys.insert(keys.end(), options.keys.begin(), options.keys.end());
+    options.keys = std::move(keys);
+    options.adapter = options.run->adapter;
   }
   return options;
 }
@@ -276,6 +302,13 @@ int main(int argc, char** argv) {
   // are written and no file is left half done.
   frontends::CatchEndSignals();
   frontends::AdoptHostFileModeMask();
+  std::optional<frontends::ReplayFolder> replayFolder;
+  try {
+    if (options.run) replayFolder.emplace(*options.run);
+  } catch (const frontends::RunLinkError& error) {
+    Report(error.what());
+    return 1;
+  }
   frontends::HeadlessBackend headless(std::move(options.keys), options.frames.has_value());
   platform::Backend* backend = &headless;
 #ifndef ONDREVI2_NO_SCREENSHOTS
@@ -297,7 +330,7 @@ int main(int argc, char** argv) {
 
   program::RunOptions run;
   run.adapter = platform::Offers(options.adapter);
-  run.workFolder = options.workdir;
+  run.workFolder = replayFolder ? std::optional(replayFolder->Path()) : options.workdir;
   run.frameLimit = options.frames;
   if (trace) {
     run.frameEnded = [&trace](std::int64_t frame, std::int64_t idleIterations) {
