@@ -218,6 +218,10 @@ SharedRun ReadRunArgument(const std::string& argument) {
   file.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (file.bad()) throw RunLinkError("cannot read \"" + argument + "\"");
   text.resize(static_cast<std::size_t>(file.gcount()));
+  if (text.size() > kLongestLink) {
+    throw RunLinkError(argument + ": the link is too long: more than " +
+                       std::to_string(kLongestLink) + " characters");
+  }
   try {
     return ParseRunLink(text);
   } catch (const RunLinkError& error) {
