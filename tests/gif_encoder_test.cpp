@@ -19,8 +19,8 @@ struct Image {
 };
 
 int Collect(GifFileType* gif, const GifByteType* bytes, int length) {
-  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes),
-                                                   static_cast<std::size_t>(length));
+  static_cast<std::string*>(gif->UserData)
+      ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
   return length;
 }
 
@@ -87,7 +87,8 @@ TEST(GifEncoder, WritesTheBytesGiflibWrites) {
     while (static_cast<int>(out.size()) < count) {
       const auto colour = static_cast<std::uint8_t>(random() % colours);
       const int length = 1 + static_cast<int>(random() % run);
-      for (int i = 0; i < length && static_cast<int>(out.size()) < count; ++i) out.push_back(colour);
+      for (int i = 0; i < length && static_cast<int>(out.size()) < count; ++i)
+        out.push_back(colour);
     }
     return out;
   };

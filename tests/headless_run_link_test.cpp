@@ -30,10 +30,12 @@ class HeadlessRunLinkTest : public testing_support::HeadlessCliTest {
 
 TEST_F(HeadlessRunLinkTest, ReplaysToTheScreenOfTheRunsKeysFromItsOwnVideoDat) {
   Write("work/video.dat", kVga);
-  ASSERT_EQ(Run({"--workdir", "work", "--keys", "{idle 40}5{idle 30}P", "--text", "keys.txt"}).status, 0);
+  ASSERT_EQ(
+      Run({"--workdir", "work", "--keys", "{idle 40}5{idle 30}P", "--text", "keys.txt"}).status, 0);
   // The folder it runs in holds another video.dat, which the run neither reads nor changes.
   Write("video.dat", " 1             9 \r\n");
-  const CliOutcome replay = Run({"--run", Link("2.7", "{idle 40}5{idle 30}P"), "--text", "run.txt"});
+  const CliOutcome replay =
+      Run({"--run", Link("2.7", "{idle 40}5{idle 30}P"), "--text", "run.txt"});
   EXPECT_EQ(replay.status, 0) << replay.err;
   EXPECT_EQ(replay.err, "keys used up\n");
   EXPECT_EQ(FileBytes(folder_ / "run.txt"), FileBytes(folder_ / "keys.txt"));
@@ -44,14 +46,16 @@ TEST_F(HeadlessRunLinkTest, ReplaysToTheScreenOfTheRunsKeysFromItsOwnVideoDat) {
   ASSERT_EQ(Run({"--run", "run-0001.txt", "--keys", "x{idle 9}P", "--text", "more.txt"}).status, 0);
   std::filesystem::remove(folder_ / "work/video.dat");
   ASSERT_EQ(Run({"--workdir", "work", "--keys", "{enter}{enter}{idle 20}Px{idle 9}P", "--text",
-                 "both.txt"}).status, 0);
+                 "both.txt"})
+                .status,
+            0);
   EXPECT_EQ(FileBytes(folder_ / "more.txt"), FileBytes(folder_ / "both.txt"));
   EXPECT_EQ(FileBytes(folder_ / "video.dat"), " 1             9 \r\n");
 }
 
 TEST_F(HeadlessRunLinkTest, RefusesADamagedLinkWithStatus2NamingWhatIsWrong) {
   const std::string good = Link("2.7", "{idle 40}5{idle 30}P");
-  Write("megabyte.txt", Link("2.7", "") .substr(0, 13) + std::string(1 << 20, 'C') + ",00000000");
+  Write("megabyte.txt", Link("2.7", "").substr(0, 13) + std::string(1 << 20, 'C') + ",00000000");
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
@@ -59,8 +63,10 @@ TEST_F(HeadlessRunLinkTest, RefusesADamagedLinkWithStatus2NamingWhatIsWrong) {
   const std::vector<Case> cases = {
       {{"--run", good.substr(0, good.size() - 3)},
        "--run: the link is cut short or altered: it does not end in its check"},
-      {{"--run", good.substr(0, good.find("%7D") + 2)}, "--run: the link is cut short: it ends inside an escape"},
-      {{"--run", "#run=vga,2.7,%ZZ,00000000"}, "--run: bad escape \"%ZZ\" at character 9 of the run"},
+      {{"--run", good.substr(0, good.find("%7D") + 2)},
+       "--run: the link is cut short: it ends inside an escape"},
+      {{"--run", "#run=vga,2.7,%ZZ,00000000"},
+       "--run: bad escape \"%ZZ\" at character 9 of the run"},
       {{"--run", frontends::RunLink({platform::Adapter::Vga, "2.7", "P"}).replace(5, 3, "mda")},
        "--run: the link is cut short or altered: its check does not match"},
       {{"--run", "megabyte.txt"},
@@ -75,7 +81,8 @@ TEST_F(HeadlessRunLinkTest, RefusesADamagedLinkWithStatus2NamingWhatIsWrong) {
   for (const Case& c : cases) {
     const CliOutcome outcome = Run(c.arguments);
     EXPECT_EQ(outcome.status, 2) << c.message;
-    EXPECT_EQ(outcome.err, "ondrevi2-headless: " + c.message + "\nTry 'ondrevi2-headless --help'.\n");
+    EXPECT_EQ(outcome.err,
+              "ondrevi2-headless: " + c.message + "\nTry 'ondrevi2-headless --help'.\n");
   }
 }
 

@@ -88,11 +88,13 @@ TEST(SharedRunLink, ComesBackAsTheRunItWasMadeOf) {
     // As a whole address, with blanks around it and the braces a browser leaves unescaped.
     EXPECT_EQ(ParseRunLink(" https://example.org/ondrevi2/index.html" + link + "\n"), run);
   }
-  EXPECT_EQ(ParseRunLink("#run=vga,2.7,{enter}5P,b4c6145a"), MakeRun(Adapter::Vga, "2.7", "{enter}5P"));
+  EXPECT_EQ(ParseRunLink("#run=vga,2.7,{enter}5P,b4c6145a"),
+            MakeRun(Adapter::Vga, "2.7", "{enter}5P"));
 }
 
 TEST(SharedRunLink, RefusesEveryLinkCutShortOrAltered) {
-  const std::string link = RunLink(MakeRun(Adapter::Vga, "2.7", "{enter}{enter}{idle 120}5{idle 30}P"));
+  const std::string link =
+      RunLink(MakeRun(Adapter::Vga, "2.7", "{enter}{enter}{idle 120}5{idle 30}P"));
   for (std::size_t length = 0; length < link.size(); ++length) {
     EXPECT_NE(Refusal(link.substr(0, length)), "") << link.substr(0, length);
   }
@@ -124,8 +126,8 @@ TEST(SharedRunLink, NamesWhatIsWrong) {
       {Checked("vga,2.7,P}"), "keys: lone \"}\" at byte 2 (write \"}}\" for a brace)"},
       {Checked("vga,2.7," + std::string(frontends::kLongestSharedKeys + 1, 'C')),
        "the run is too long: 65537 bytes of keys, at most 65536"},
-      {megabyte, "the link is too long: " + std::to_string(megabyte.size()) +
-                     " characters, at most 200704"},
+      {megabyte,
+       "the link is too long: " + std::to_string(megabyte.size()) + " characters, at most 200704"},
   };
   for (const Case& c : cases) EXPECT_EQ(Refusal(c.link), c.message) << c.link.substr(0, 80);
   EXPECT_THROW(RunLink(MakeRun(Adapter::Vga, "2.7", std::string(70000, 'C'))), RunLinkError);
@@ -249,7 +251,8 @@ class LiveBackend : public platform::Backend {
 TEST(RunTape, NotesKeysAtTheirPollsAndAWaitByItsTime) {
   LiveBackend live;
   live.typed = {"", "", "5", "", "P", "", "", "x"};
-  frontends::RunTape tape(live, MakeRun(Adapter::Vga, "2.7", "ignored"), false, [&live] { return live.now; });
+  frontends::RunTape tape(live, MakeRun(Adapter::Vga, "2.7", "ignored"), false,
+                          [&live] { return live.now; });
   const platform::ScreenState screen;
   const std::vector<bool> waiting = {false, false, false, false, false, true, true, true};
   for (std::size_t i = 0; i < waiting.size(); ++i) tape.PollKey(screen, waiting[i]);
@@ -291,7 +294,7 @@ TEST(RunReplay, TypesTheScriptAtThePacesOfTheFrontEndThenHandsOver) {
 // same screen at the same frame; the tape of the replay is the same link.
 TEST(SharedRunReplay, ShowsTheSameScreenAsTheRunItWasMadeFrom) {
   const std::vector<std::string> scripts = {
-      "{enter}{enter}{idle 40}5{idle 30}P",          // a first run, then a pause
+      "{enter}{enter}{idle 40}5{idle 30}P",  // a first run, then a pause
       "{enter}++-{enter}{idle 10}N3{enter}{enter}{enter}{enter}.01{enter}{idle 25}T",
       "{idle 100}2222222{idle 50}x{enter}{enter}{enter}{enter}.02{enter}{idle 20}H",
   };

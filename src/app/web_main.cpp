@@ -50,7 +50,8 @@ int main() {
       options.workFolder = frontends::kStorageFolder;
       // The page offers every mode: its first run asks as on a VGA.
       try {
-        tape.emplace(backend, frontends::RunStartIn(frontends::kStorageFolder, platform::Adapter::Vga));
+        tape.emplace(backend,
+                     frontends::RunStartIn(frontends::kStorageFolder, platform::Adapter::Vga));
       } catch (const frontends::RunLinkError& error) {
         tape.emplace(backend, std::string(error.what()));
       }

@@ -71,7 +71,8 @@ GifEncoder::GifEncoder(int width, int height, const std::vector<std::uint32_t>& 
   out_ += '\0';
   out_ += '\0';
   for (int i = 0; i < (1 << kColourBits); ++i) {
-    const std::uint32_t colour = i < static_cast<int>(rgb.size()) ? rgb[static_cast<std::size_t>(i)] : 0;
+    const std::uint32_t colour =
+        i < static_cast<int>(rgb.size()) ? rgb[static_cast<std::size_t>(i)] : 0;
     out_ += static_cast<char>(colour >> 16 & 0xFF);
     out_ += static_cast<char>(colour >> 8 & 0xFF);
     out_ += static_cast<char>(colour & 0xFF);
@@ -126,7 +127,8 @@ void GifEncoder::Lzw(const std::uint8_t* pixels, std::size_t count) {
   int current = pixels[0] & (kClearCode - 1);
   for (std::size_t i = 1; i < count; ++i) {
     const int pixel = pixels[i] & (kClearCode - 1);
-    const std::size_t key = static_cast<std::size_t>(current) << kColourBits | static_cast<std::size_t>(pixel);
+    const std::size_t key =
+        static_cast<std::size_t>(current) << kColourBits | static_cast<std::size_t>(pixel);
     if (stamps_[key] == stamp_) {
       current = codes_[key];
       continue;

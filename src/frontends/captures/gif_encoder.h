@@ -18,8 +18,8 @@ class GifEncoder {
   // One image of `pixels` (colour numbers below 32, row by row) over the rectangle at
   // (left, top), left in place afterwards, shown for `delay` hundredths, colour `transparent`
   // not drawn.
-  void Image(int left, int top, int width, int height, const std::uint8_t* pixels,
-             int delay, int transparent);
+  void Image(int left, int top, int width, int height, const std::uint8_t* pixels, int delay,
+             int transparent);
   // The end of the file.
   void End();
 

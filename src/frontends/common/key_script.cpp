@@ -114,7 +114,8 @@ std::string KeyScriptText(std::string_view key) {
       std::vector<std::string> names = {"up",  "down", "left", "right", "home",
                                         "end", "pgup", "pgdn", "ins",   "del"};
       for (int number = 1; number <= 12; ++number) names.push_back("f" + std::to_string(number));
-      for (char letter = 'a'; letter <= 'z'; ++letter) names.push_back(std::string("alt-") + letter);
+      for (char letter = 'a'; letter <= 'z'; ++letter)
+        names.push_back(std::string("alt-") + letter);
       return names;
     }();
     for (const std::string& name : kNames) {
@@ -140,7 +141,8 @@ std::string KeyScriptText(std::string_view key) {
     default:
       break;
   }
-  if (code >= 1 && code <= 26) return std::string("{ctrl-") + static_cast<char>('a' + code - 1) + "}";
+  if (code >= 1 && code <= 26)
+    return std::string("{ctrl-") + static_cast<char>('a' + code - 1) + "}";
   if (code < 0x80) return std::string(key);
   // Two bytes of UTF-8: every character of the upper half lies below U+0800 but for a few
   // symbols, which take three.

@@ -6,8 +6,7 @@
 
 namespace frontends {
 
-KeyScriptPlayer::KeyScriptPlayer(std::vector<KeyScriptEvent> events)
-    : events_(std::move(events)) {}
+KeyScriptPlayer::KeyScriptPlayer(std::vector<KeyScriptEvent> events) : events_(std::move(events)) {}
 
 std::optional<std::string> KeyScriptPlayer::Next(bool idlesAtOnce) {
   idlePollsOfLastPoll_ = 0;

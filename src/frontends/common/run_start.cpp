@@ -99,7 +99,8 @@ void PrepareRunFolder(const SharedRun& run, const std::filesystem::path& folder)
 
 ReplayFolder::ReplayFolder(const SharedRun& run) {
   std::error_code error;
-  std::string pattern = (std::filesystem::temp_directory_path(error) / "ondrevi2-run-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path(error) / "ondrevi2-run-XXXXXX").string();
   if (!error && ::mkdtemp(pattern.data()) == nullptr) error.assign(errno, std::generic_category());
   if (error) throw RunLinkError("cannot make a folder for the run's video.dat: " + error.message());
   path_ = pattern;

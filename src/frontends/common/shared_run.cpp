@@ -31,7 +31,8 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
 // CRC-32 as zlib and PNG compute it.
 std::uint32_t Crc32(std::string_view bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (char byte : bytes) crc = kCrcTable[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
+  for (char byte : bytes)
+    crc = kCrcTable[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
@@ -86,8 +87,8 @@ std::string UrlDecoded(std::string_view encoded) {
       throw RunLinkError("the link is cut short: it ends inside an escape");
     }
     if (high < 0 || low < 0) {
-      throw RunLinkError("bad escape \"" + std::string(encoded.substr(i, 3)) +
-                         "\" at character " + std::to_string(i + 1) + " of the run");
+      throw RunLinkError("bad escape \"" + std::string(encoded.substr(i, 3)) + "\" at character " +
+                         std::to_string(i + 1) + " of the run");
     }
     decoded += static_cast<char>(high * 16 + low);
     i += 2;
@@ -210,7 +211,8 @@ SharedRun ReadRunArgument(const std::string& argument) {
   if (argument.find(kMarker) != std::string::npos) return ParseRunLink(argument);
   std::ifstream file(argument, std::ios::binary);
   if (!file) {
-    throw RunLinkError("\"" + argument + "\" is neither a link to a run nor a file that can be read");
+    throw RunLinkError("\"" + argument +
+                       "\" is neither a link to a run nor a file that can be read");
   }
   std::string text;
   // One byte more than a link may have tells a file that is too long.
