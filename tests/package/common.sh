@@ -1,5 +1,6 @@
 # Sourced by the package tests: checks of an installed tree (a scratch prefix or a package
-# extracted with dpkg -x) that both make. Uses fail() and `work` from the window tests' common.sh.
+# extracted with dpkg -x) that both make. Uses fail() and `work` from support/common.sh, which the
+# window tests' common.sh brings with the runs under Xvfb.
 . "$(dirname "${BASH_SOURCE[0]}")/../window/common.sh"
 
 expected_files=$(dirname "${BASH_SOURCE[0]}")/installed_files.txt

@@ -10,8 +10,10 @@ set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
-  require_tools /usr/bin/compare
-  rerun_under_xvfb "$0" "$1" "$2"
+  require_tools xvfb-run xdotool /usr/bin/compare
+  make_work_folder
+  run_inside_xvfb 1600x1200 "$(realpath "$1")" "$(realpath "$2")" "$work"
+  finish_runs
 fi
 
 program=$2
@@ -20,17 +22,11 @@ work=$4
 run=$work/run
 captures=$run/captures
 mkdir -p "$captures"
-printf ' 3             2.7 \r\n' >"$run/video.dat"
+printf '%s' "$vga_dat" >"$run/video.dat"
 
-# Waits up to 10 s for file $1.
-await_file() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$1 was not written: $(cat "$work/err")"
-  return 1
+# Waits up to 10 s for file $1, a fault when it does not come.
+await_written() {
+  await_file "$1" || fail "$1 was not written: $(cat "$work/err")"
 }
 
 # The number of pixels in which pictures $1 and $2 differ.
@@ -51,11 +47,8 @@ start() {
 # Ends the program with E and checks it ended with status 0.
 finish() {
   xdotool type --window "$wid" E
-  for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "the program did not end"; }
-  wait "$pid"
-  local code=$?
-  [ $code -eq 0 ] || fail "status $code: $(cat "$work/err")"
+  await_end "$pid" || fail "the program did not end"
+  [ "$end_status" -eq 0 ] || fail "status $end_status: $(cat "$work/err")"
 }
 
 # A run in the window: some frames, the step halved, some frames, the pause; then its picture
@@ -68,12 +61,12 @@ xdotool type --window "$wid" p
 sleep 0.5
 xdotool key --window "$wid" ctrl+F5
 xdotool key --window "$wid" ctrl+F7
-await_file "$captures/run-0001.txt"
-await_file "$captures/screenshot-0001.png"
+await_written "$captures/run-0001.txt"
+await_written "$captures/screenshot-0001.png"
 xdotool type --window "$wid" x
 sleep 0.5
 xdotool key --window "$wid" ctrl+F7
-await_file "$captures/run-0002.txt"
+await_written "$captures/run-0002.txt"
 finish
 grep -q "wrote $captures/run-0001.txt" "$work/err" || fail "no report of the run file"
 echo "the run: $(cat "$captures/run-0001.txt")"
@@ -98,14 +91,14 @@ mkdir -p "$work/visitor"
 start "$work/visitor" --run "$captures/run-0001.txt"
 sleep 2.5
 xdotool key --window "$wid" ctrl+F5
-await_file "$work/visitor/captures/screenshot-0001.png"
+await_written "$work/visitor/captures/screenshot-0001.png"
 [ "$(differing "$work/visitor/captures/screenshot-0001.png" "$captures/screenshot-0001.png")" = 0 ] ||
   fail "the window's replay does not pause at the run's picture"
 xdotool type --window "$wid" x
 sleep 0.5
 xdotool key --window "$wid" ctrl+F5 ctrl+F7
-await_file "$work/visitor/captures/run-0001.txt"
-await_file "$work/visitor/captures/screenshot-0002.png"
+await_written "$work/visitor/captures/run-0001.txt"
+await_written "$work/visitor/captures/screenshot-0002.png"
 [ "$(differing "$work/visitor/captures/screenshot-0002.png" "$captures/screenshot-0001.png")" != 0 ] ||
   fail "the keys after the replay did not reach the program"
 finish
