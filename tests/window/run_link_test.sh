@@ -34,16 +34,6 @@ differing() {
   /usr/bin/compare -metric AE "$1" "$2" null: 2>&1
 }
 
-# Starts the program in folder $1 with the arguments after it; sets pid and wid.
-start() {
-  local folder=$1
-  shift
-  (cd "$folder" && exec "$program" "$@") >"$work/out" 2>"$work/err" &
-  pid=$!
-  wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
-  [ -n "$wid" ] || { fail "no window: $(cat "$work/err")"; exit 1; }
-}
-
 # Ends the program with E and checks it ended with status 0.
 finish() {
   xdotool type --window "$wid" E
@@ -53,7 +43,7 @@ finish() {
 
 # A run in the window: some frames, the step halved, some frames, the pause; then its picture
 # and its run, and a run of the running animation.
-start "$run"
+start_program "$run" || exit 1
 sleep 0.8
 xdotool type --window "$wid" 5
 sleep 0.5
@@ -88,7 +78,7 @@ grep -q 'integrations' "$work/running.txt" && fail "the second run is still paus
 
 # The window replays the run to the same screen, from a video.dat of its own, then goes live.
 mkdir -p "$work/visitor"
-start "$work/visitor" --run "$captures/run-0001.txt"
+start_program "$work/visitor" --run "$captures/run-0001.txt" || exit 1
 sleep 2.5
 xdotool key --window "$wid" ctrl+F5
 await_written "$work/visitor/captures/screenshot-0001.png"

@@ -181,19 +181,22 @@ async function main() {
     }, fs.readFileSync(a).toString('base64'), fs.readFileSync(b).toString('base64'));
     await page.setViewport({width: 1280, height: 1000});
 
-    const screenText = () => page.evaluate(
+    // The program's screen as text on page `target`, and the wait until it shows `wanted`.
+    const screenTextOf = target => target.evaluate(
         () => window.Module && Module.calledRun
             ? Module.UTF8ToString(Module._ondrevi2_screen_text()) : '');
-    const waitForText = async (wanted, what, timeout = 10000) => {
+    const waitForTextOn = async (target, wanted, what, timeout = 10000) => {
       const end = Date.now() + timeout;
       let text = '';
       while (Date.now() < end) {
-        text = await screenText();
+        text = await screenTextOf(target);
         if (text.includes(wanted)) return text;
         await sleep(20);
       }
       throw new Error(`${what}: "${wanted}" not on the screen; it shows:\n${text}`);
     };
+    const screenText = () => screenTextOf(page);
+    const waitForText = (wanted, what, timeout) => waitForTextOn(page, wanted, what, timeout);
     // Lets the screen the program has drawn reach the canvas.
     const settle = () => page.evaluate(
         () => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
@@ -208,7 +211,8 @@ async function main() {
       for (let i = 0; i < data.length; i += 4) hash = (hash * 31 + data[i] + data[i + 1] * 7 + data[i + 2] * 13) | 0;
       return hash;
     });
-    const storedVideoDat = () => page.evaluate(() => new Promise(resolve => {
+    // The bytes of video.dat the browser keeps for page `target`, or null.
+    const storedVideoDatOf = target => target.evaluate(() => new Promise(resolve => {
       const open = indexedDB.open('/ondrevi2');
       open.onerror = () => resolve(null);
       open.onsuccess = () => {
@@ -219,6 +223,7 @@ async function main() {
         get.onerror = () => resolve(null);
       };
     }));
+    const storedVideoDat = () => storedVideoDatOf(page);
     // The program goes on only once the browser holds the file, so it is there at once.
     const expectStored = async (wanted, what) => {
       const bytes = await storedVideoDat();
@@ -477,29 +482,12 @@ async function main() {
     const other = await visitor.newPage();
     other.on('pageerror', error => problems.push(error.message));
     await other.setViewport({width: 1280, height: 1000 - areaHeight + 960});
-    const otherText = () => other.evaluate(
-        () => window.Module && Module.calledRun ? Module.UTF8ToString(Module._ondrevi2_screen_text()) : '');
-    const otherWaitFor = async (wanted, what, timeout = 15000) => {
-      const end = Date.now() + timeout;
-      let text = '';
-      while (Date.now() < end) {
-        text = await otherText();
-        if (text.includes(wanted)) return text;
-        await sleep(20);
-      }
-      throw new Error(`${what}: "${wanted}" not on the screen; it shows:\n${text}`);
+    const otherText = () => screenTextOf(other);
+    const otherWaitFor = (wanted, what) => waitForTextOn(other, wanted, what, 15000);
+    const otherStored = async () => {
+      const bytes = await storedVideoDatOf(other);
+      return bytes ? String.fromCharCode(...bytes) : null;
     };
-    const otherStored = () => other.evaluate(() => new Promise(resolve => {
-      const open = indexedDB.open('/ondrevi2');
-      open.onerror = () => resolve(null);
-      open.onsuccess = () => {
-        const db = open.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
-        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/ondrevi2/video.dat');
-        get.onsuccess = () => resolve(get.result ? String.fromCharCode(...get.result.contents) : null);
-        get.onerror = () => resolve(null);
-      };
-    }));
     const lineState = () => other.$eval('#shared-run', line => line.hidden ? 'hidden' : line.dataset.state);
     const awaitLine = async (wanted, timeout = 15000) => {
       const end = Date.now() + timeout;
