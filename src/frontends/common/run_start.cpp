@@ -3,18 +3,16 @@
 #include "frontends/common/run_start.h"
 
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "frontends/common/file_prefix.h"
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/text_file.h"
@@ -54,18 +52,14 @@ SharedRun RunStartIn(const std::filesystem::path& folder, platform::Adapter mach
   start.adapter = machine;
   const std::filesystem::path path = folder / kFileName;
   // The program takes a file it cannot open, or one that is no regular file, as none.
-  struct stat info {};
-  std::ifstream file(path, std::ios::binary);
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !file) return start;
-  std::string bytes(kLongestRead, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  const std::optional<std::string> bytes = FilePrefix(path, kLongestRead);
+  if (!bytes) return start;
 
   const std::string unshareable =
       "this run cannot be shared: its video.dat holds no adapter code from 1 to 4 and aspect";
   std::vector<float> numbers;
   try {
-    numbers = platform::ReadNumbersFrom(bytes, 2);
+    numbers = platform::ReadNumbersFrom(*bytes, 2);
   } catch (const platform::RuntimeError&) {
     throw RunLinkError(unshareable);
   }

@@ -3,9 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "frontends/common/file_prefix.h"
 #include "frontends/common/key_script.h"
 #include "platform/errors.h"
 #include "platform/text_file.h"
@@ -209,17 +208,13 @@ SharedRun ParseRunLink(std::string_view link) {
 
 SharedRun ReadRunArgument(const std::string& argument) {
   if (argument.find(kMarker) != std::string::npos) return ParseRunLink(argument);
-  std::ifstream file(argument, std::ios::binary);
-  if (!file) {
+  // One byte more than a link may have tells a file that is too long.
+  const std::optional<std::string> bytes = FilePrefix(argument, kLongestLink + 1);
+  if (!bytes) {
     throw RunLinkError("\"" + argument +
                        "\" is neither a link to a run nor a file that can be read");
   }
-  std::string text;
-  // One byte more than a link may have tells a file that is too long.
-  text.resize(kLongestLink + 1);
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad()) throw RunLinkError("cannot read \"" + argument + "\"");
-  text.resize(static_cast<std::size_t>(file.gcount()));
+  const std::string& text = *bytes;
   if (text.size() > kLongestLink) {
     throw RunLinkError(argument + ": the link is too long: more than " +
                        std::to_string(kLongestLink) + " characters");
