@@ -71,6 +71,12 @@
     leave.hidden = true;
     history.replaceState(null, '', pageAddress());
   };
+  // The visitor's own program: a shared run's line goes (a refusal stays on the page).
+  Module.ownRun = () => {
+    if (line.dataset.state === 'refused') return;
+    line.hidden = true;
+    if (location.hash.startsWith('#run=')) history.replaceState(null, '', pageAddress());
+  };
   again.addEventListener('click', () => {
     if (!Module._ondrevi2_watch_again) return;
     Module._ondrevi2_watch_again();

@@ -47,6 +47,7 @@ int main() {
       tape.emplace(*replay, *shared, true);
       frontends::TellSharedRunPlaying();
     } else {
+      frontends::TellOwnRun();
       options.workFolder = frontends::kStorageFolder;
       // The page offers every mode: its first run asks as on a VGA.
       try {

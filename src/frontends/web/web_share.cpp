@@ -30,6 +30,10 @@ EM_JS(void, PageSharedRunPlaying, (), {
 EM_JS(void, PageSharedRunPlayed, (), {
   if (Module.sharedRunPlayed) Module.sharedRunPlayed();
 });
+
+EM_JS(void, PageOwnRun, (), {
+  if (Module.ownRun) Module.ownRun();
+});
 // clang-format on
 
 namespace frontends {
@@ -69,6 +73,10 @@ void TellSharedRunPlaying() {
 
 void TellSharedRunPlayed() {
   PageSharedRunPlayed();
+}
+
+void TellOwnRun() {
+  PageOwnRun();
 }
 
 void ShareFrom(const RunTape* tape) {

@@ -2,8 +2,8 @@
 // for its "share this run" control, and what it shows while a shared run plays.
 //
 // What the page provides (web/share.js): Module.ondrevi2RunLink, the link it was opened with;
-// optionally Module.sharedRunRefused(message), Module.sharedRunPlaying() and
-// Module.sharedRunPlayed().
+// optionally Module.sharedRunRefused(message), Module.sharedRunPlaying(),
+// Module.sharedRunPlayed() and Module.ownRun().
 #pragma once
 
 #include <optional>
@@ -27,10 +27,11 @@ void PrepareSharedRunFolder(const SharedRun& run);
 // The page is told why a shared run is refused.
 void TellSharedRunRefused(const std::string& why);
 
-// The page is told that a shared run plays, and that it has been played (the keys are the
-// visitor's from then on).
+// The page is told that a shared run plays, that it has been played (the keys are the
+// visitor's from then on), and that the visitor's own program runs.
 void TellSharedRunPlaying();
 void TellSharedRunPlayed();
+void TellOwnRun();
 
 // The run "share this run" gives from now on: `tape`'s (nullptr: none).
 void ShareFrom(const RunTape* tape);
