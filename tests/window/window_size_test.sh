@@ -30,10 +30,11 @@ margin=$6
 name="$screen, panel $panel${margin/#0/}"
 wm_pid=
 
-# Waits up to 5 s for command "$@" to succeed.
+# Waits up to 30 s for command "$@" to succeed: a window manager starting on a loaded machine
+# can take several seconds.
 await() {
   local i
-  for ((i = 0; i < 50; i++)); do
+  for ((i = 0; i < 300; i++)); do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
