@@ -21,6 +21,7 @@ constexpr std::array kWindowKeys = {
     KeyRow{"Alt+Enter", "full screen on and off"},
     KeyRow{"Ctrl+F5", "save the picture shown as a PNG of 1280 x 960 (the title names the file)"},
     KeyRow{"Ctrl+F6", "start and stop a GIF recording of it (the title says \"recording\")"},
+    KeyRow{"Ctrl+F7", "save the run so far as a link to share (ondrevi2 --run replays it)"},
 };
 
 // The column where a key's effect starts in --help.
@@ -37,25 +38,27 @@ std::string HelpKeyList(std::span<const KeyRow> rows) {
 }
 
 constexpr std::string_view kUsageHead =
-    R"(Usage: ondrevi2 [--help | --version]
+    R"(Usage: ondrevi2 [--run LINK-OR-FILE | --help | --version]
 Shows Ondrevi2 in a window: two double pendulums that start almost alike and drift apart.
 The first run in a folder asks for the graphics adapter and the aspect and keeps both in
 video.dat in the current folder; later runs there read it and ask nothing.
 ondrevi2-headless runs the same program without a window, typed at by a key script.
 
-  -h, --help    show this help and exit
-  --version     show the version and exit
+  --run LINK-OR-FILE  play a shared run (a link holding "#run=", or a file holding one) as
+                      it was made, from a video.dat of its own, then go on live
+  -h, --help          show this help and exit
+  --version           show the version and exit
 
 Keys of the program (H shows them in the window too):
 )";
 
-// Where the window's pictures and recordings go.
+// Where the window's pictures, recordings and runs go.
 constexpr std::string_view kCapturesFolder =
-    "Pictures and recordings go to the folder captures beside video.dat, numbered after the\n"
-    "highest there (captures/screenshot-0001.png, captures/recording-0001.gif, ...). Where the\n"
-    "program runs in the folder its desktop entry starts it in ($XDG_CONFIG_HOME/ondrevi2 or\n"
-    "~/.config/ondrevi2), they go to Ondrevi2 in the user's pictures folder (the one\n"
-    "xdg-user-dir PICTURES names, or ~/Pictures).\n";
+    "Pictures, recordings and runs go to the folder captures beside video.dat, numbered after\n"
+    "the highest there (captures/screenshot-0001.png, captures/recording-0001.gif,\n"
+    "captures/run-0001.txt, ...). Where the program runs in the folder its desktop entry starts\n"
+    "it in ($XDG_CONFIG_HOME/ondrevi2 or ~/.config/ondrevi2), they go to Ondrevi2 in the user's\n"
+    "pictures folder (the one xdg-user-dir PICTURES names, or ~/Pictures).\n";
 
 }  // namespace
 

@@ -3,19 +3,21 @@
 // presented, none skipped, so at full speed the step loop runs at the display's refresh rate,
 // timed here because vsync is not honoured everywhere. With nothing to show and no key
 // waiting, PollKey blocks on window events for up to one interval, so a program polling in a
-// tight loop for a key uses next to no CPU. Screenshots and recordings copy the screen shown
-// and leave the rest to a thread of their own.
+// tight loop for a key uses next to no CPU. Screenshots, recordings and run files copy what
+// they need and leave the rest to a thread of their own.
 #include "frontends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <utility>
 
 #include "frontends/captures/capture_thread.h"
 #include "frontends/common/pacing_clock.h"
+#include "frontends/common/shared_run.h"
 #include "frontends/common/type_ahead.h"
 #include "frontends/common/typed_text.h"
 #include "frontends/sdl/sdl_keys.h"
@@ -40,16 +42,19 @@ CaptureReports ReportCaptures(WindowTitle& title) {
           },
           [&title](CaptureKind kind, const OutputError& error) {
             std::fprintf(stderr, "ondrevi2: %s\n", error.what());
-            title.Notice(std::string("could not save the ") +
-                         (kind == CaptureKind::Screenshot ? "picture" : "recording") + ": " +
-                         error.reason());
+            const char* what = kind == CaptureKind::Screenshot ? "picture"
+                               : kind == CaptureKind::Run      ? "run"
+                                                               : "recording";
+            title.Notice(std::string("could not save the ") + what + ": " + error.reason());
           }};
 }
 
 class SdlBackend final : public platform::Backend {
  public:
-  explicit SdlBackend(std::filesystem::path capturesFolder)
-      : presenter_(std::make_unique<SdlPresenter>()), capturesFolder_(std::move(capturesFolder)) {
+  SdlBackend(std::filesystem::path capturesFolder, std::function<std::string()> runSoFar)
+      : presenter_(std::make_unique<SdlPresenter>()),
+        capturesFolder_(std::move(capturesFolder)),
+        runSoFar_(std::move(runSoFar)) {
     UpdateRefreshInterval();
   }
 
@@ -202,6 +207,8 @@ class SdlBackend final : public platform::Backend {
     }
     if (key == CaptureKey::Screenshot) {
       capture_->Screenshot(*shown_);
+    } else if (key == CaptureKey::Run) {
+      SaveRun();
     } else {
       // The recording's start or end is what the title says now.
       title_.DropNotice();
@@ -212,6 +219,15 @@ class SdlBackend final : public platform::Backend {
       }
     }
     UpdateTitle();
+  }
+
+  void SaveRun() {
+    if (!runSoFar_) return;
+    try {
+      capture_->SaveRun(runSoFar_() + "\n");
+    } catch (const RunLinkError& error) {
+      std::fprintf(stderr, "ondrevi2: %s\n", error.what());
+    }
   }
 
   // The title says when a recording runs (one that fails stops by itself) and what became of a
@@ -232,6 +248,7 @@ class SdlBackend final : public platform::Backend {
   std::uint64_t presentedGeneration_ = 0;
   PacingClock pacing_;
   std::filesystem::path capturesFolder_;
+  std::function<std::string()> runSoFar_;
   // Before the capture thread, which tells it, so that it outlives the thread.
   WindowTitle title_;
   std::string shownTitle_ = "Ondrevi2";
@@ -241,8 +258,9 @@ class SdlBackend final : public platform::Backend {
 
 }  // namespace
 
-std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder) {
-  return std::make_unique<SdlBackend>(capturesFolder);
+std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder,
+                                                  std::function<std::string()> runSoFar) {
+  return std::make_unique<SdlBackend>(capturesFolder, std::move(runSoFar));
 }
 
 }  // namespace frontends
