@@ -38,9 +38,7 @@ class TraceFile {
  public:
   explicit TraceFile(const std::filesystem::path& file)
       : name_(file), out_(file, platform::ExistingName::Follow) {
-    if (out_.error() != 0) {
-      throw frontends::OutputError(platform::WriteFailureMessage(name_, out_.error()));
-    }
+    frontends::RequireWritable(out_, name_);
     out_.Write(
         "frame,stepCount,idleIterations,aTheta1,aOmega1,aTheta2,aOmega2,bTheta1,bOmega1,bTheta2,"
         "bOmega2\n");

@@ -3,18 +3,18 @@
 // of its own) and then goes on live; --help and --version print and exit.
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/info_options.h"
+#include "app/window_usage.h"
 #include "frontends/common/key_script.h"
 #include "frontends/common/run_replay.h"
 #include "frontends/common/run_start.h"
 #include "frontends/common/run_tape.h"
 #include "frontends/common/shared_run.h"
+#include "frontends/sdl/captures_folder.h"
 #include "frontends/sdl/sdl_backend.h"
 #include "platform/adapters.h"
 #include "platform/backend.h"
@@ -22,23 +22,6 @@
 #include "program/run.h"
 
 namespace {
-
-constexpr std::string_view kUsage =
-    R"(Usage: ondrevi2 [--run LINK-OR-FILE | --help | --version]
-Shows Ondrevi2 in a window: two double pendulums that start almost alike and drift apart.
-The first run in a folder asks for the graphics adapter and the aspect and keeps both in
-video.dat in the current folder; later runs there read it and ask nothing.
-ondrevi2-headless runs the same program without a window, typed at by a key script.
-
-  --run LINK-OR-FILE  play a shared run (a link holding "#run=", or a file holding one) as
-                      it was made, from a video.dat of its own, then go on live
-  -h, --help          show this help and exit
-  --version           show the version and exit
-
-In the window, H shows the keys; Alt+Enter toggles full screen; Ctrl+F5 saves a picture,
-Ctrl+F6 starts and stops a recording, Ctrl+F7 saves the run so far as a link, all in the
-folder captures.
-)";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "ondrevi2: %s\nTry 'ondrevi2 --help'.\n", message.c_str());
@@ -48,7 +31,8 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = app::PrintInfoAsked(argc, argv, "ondrevi2", kUsage)) return *status;
+  if (const auto status = app::PrintInfoAsked(argc, argv, "ondrevi2", app::WindowUsage()))
+    return *status;
   std::optional<std::string> runArgument;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -83,8 +67,7 @@ int main(int argc, char** argv) {
   std::optional<frontends::RunTape> tape;
   std::unique_ptr<platform::Backend> window;
   try {
-    // Screenshots, recordings and runs go to a folder beside video.dat.
-    window = frontends::MakeSdlBackend(std::filesystem::absolute("captures"),
+    window = frontends::MakeSdlBackend(frontends::WindowCapturesFolder(),
                                        [&tape] { return tape->Link(); });
   } catch (const frontends::NoDisplayError& failure) {
     std::fprintf(stderr, "ondrevi2: %s; ondrevi2-headless runs without one\n", failure.what());

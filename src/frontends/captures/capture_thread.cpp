@@ -131,8 +131,11 @@ void CaptureThread::Work() {
     } catch (const OutputError& error) {
       // Told before the recording counts as stopped, so that whoever sees it stopped has been
       // told why.
-      reports_.failed(error.what());
-      if (job->kind != Kind::Screenshot && job->kind != Kind::Run) {
+      const CaptureKind kind = job->kind == Kind::Screenshot ? CaptureKind::Screenshot
+                               : job->kind == Kind::Run      ? CaptureKind::Run
+                                                             : CaptureKind::Recording;
+      reports_.failed(kind, error);
+      if (kind == CaptureKind::Recording) {
         encoder.GiveUpRecording();
         failedRecording_ = job->recording;
       }

@@ -15,18 +15,21 @@
 #include <thread>
 
 #include "frontends/captures/bounded_queue.h"
+#include "frontends/common/output_error.h"
 #include "platform/screen.h"
 
 namespace frontends {
+
+enum class CaptureKind { Screenshot, Recording, Run };
 
 // What became of the captures, told on the encoding thread, one at a time, in the order they
 // were asked for. Neither may throw.
 struct CaptureReports {
   // A file is in place under this name.
   std::function<void(const std::filesystem::path& file)> written;
-  // A capture failed; `message` names the file or folder and the reason. A recording stops at
-  // its first failure, its file given up.
-  std::function<void(const std::string& message)> failed;
+  // A screenshot, a recording or a run's file failed; the error names the file or folder and
+  // the reason. A recording stops at its first failure, its file given up.
+  std::function<void(CaptureKind kind, const OutputError& error)> failed;
 };
 
 class CaptureThread {

@@ -50,21 +50,23 @@ std::string CodePointName(char32_t character) {
   return name;
 }
 
-// "idle N" -> N; nullopt when `name` is not an idle at all; raises for a bad count.
-std::optional<std::uint64_t> IdleCount(std::string_view name, std::string_view written) {
+// "idle N" -> N; nullopt when `name` is not an idle at all; raises for a bad count, naming
+// the idle as written and its position, `offset` being that of its "{".
+std::optional<std::uint64_t> IdleCount(std::string_view name, std::string_view written,
+                                       std::size_t offset) {
   std::string_view rest = name;
   if (!rest.starts_with("idle")) return std::nullopt;
   rest.remove_prefix(4);
   if (!rest.empty() && rest[0] != ' ') return std::nullopt;
   while (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
+  const std::string where = "\"{" + std::string(written) + "}\" " + Position(offset);
   std::uint64_t count = 0;
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
   if (rest.empty() || error == std::errc::invalid_argument || end != rest.data() + rest.size()) {
-    throw KeyScriptError("bad idle count in \"{" + std::string(written) +
-                         "}\": N must be a non-negative integer");
+    throw KeyScriptError("bad idle count in " + where + ": N must be a non-negative integer");
   }
   if (error == std::errc::result_out_of_range) {
-    throw KeyScriptError("idle count too large in \"{" + std::string(written) + "}\"");
+    throw KeyScriptError("idle count too large in " + where);
   }
   return count;
 }
@@ -175,7 +177,7 @@ std::vector<KeyScriptEvent> ParseKeyScript(std::string_view script) {
         throw KeyScriptError("unterminated \"{\" " + Position(offset));
       }
       const std::string_view written = script.substr(offset + 1, close - offset - 1);
-      if (const auto idle = IdleCount(Lower(written), written)) {
+      if (const auto idle = IdleCount(Lower(written), written, offset)) {
         events.push_back(KeyScriptEvent::Idle(*idle));
       } else {
         std::string key = KeyOfName(written);

@@ -1,9 +1,11 @@
 #include "frontends/headless/headless_options.h"
 
 #include <array>
+#include <iterator>
 
 #include "frontends/captures/scaled_picture.h"
 #include "frontends/headless/option_texts.h"
+#include "platform/atomic_file.h"
 
 namespace frontends {
 namespace {
@@ -144,11 +146,32 @@ const OptionRow* RowNamed(std::string_view name) {
   return nullptr;
 }
 
+// Two outputs written to one file would leave only the one written last.
+void CheckOutputsApart(const HeadlessOptions& options) {
+  const struct {
+    std::string_view option;
+    const std::optional<std::filesystem::path>& file;
+  } outputs[] = {{"--screenshot", options.screenshot},
+                 {"--record", options.record},
+                 {"--text", options.text},
+                 {"--trace", options.trace}};
+  for (auto first = std::begin(outputs); first != std::end(outputs); ++first) {
+    for (auto second = first + 1; second != std::end(outputs); ++second) {
+      if (first->file && second->file && platform::SameFileWritten(*first->file, *second->file)) {
+        throw UsageError(std::string(first->option) + " \"" + first->file->string() + "\" and " +
+                         std::string(second->option) + " \"" + second->file->string() +
+                         "\" are the same file");
+      }
+    }
+  }
+}
+
 // What each option needs of the others, of the rows given.
 void CheckTogether(const HeadlessOptions& options, const std::vector<const OptionRow*>& given) {
   if (options.scale && !options.screenshot && !options.record) {
     throw UsageError("--scale needs --screenshot or --record");
   }
+  CheckOutputsApart(options);
   if (!options.run) return;
   for (const OptionRow* row : given) {
     if (row->name == "--adapter" || row->name == "--workdir") {

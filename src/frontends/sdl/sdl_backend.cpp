@@ -22,6 +22,7 @@
 #include "frontends/common/typed_text.h"
 #include "frontends/sdl/sdl_keys.h"
 #include "frontends/sdl/sdl_presenter.h"
+#include "frontends/sdl/window_title.h"
 #include "platform/errors.h"
 
 namespace frontends {
@@ -31,16 +32,21 @@ using Clock = PacingClock::Clock;
 
 // Screenshots and recordings: the picture of --scale 2 in the headless runner.
 constexpr int kCaptureScale = 2;
-constexpr const char* kTitle = "Ondrevi2";
-constexpr const char* kTitleRecording = "Ondrevi2 - recording";
 
-// Each capture's file, or why it failed, on standard error.
-CaptureReports ReportOnStandardError() {
-  return {
-      [](const std::filesystem::path& file) {
-        std::fprintf(stderr, "ondrevi2: wrote %s\n", file.c_str());
-      },
-      [](const std::string& message) { std::fprintf(stderr, "ondrevi2: %s\n", message.c_str()); }};
+// Each capture's file, or why it failed, on standard error and for a moment in the title, which
+// a user who started the program from the desktop sees where standard error goes unseen.
+CaptureReports ReportCaptures(WindowTitle& title) {
+  return {[&title](const std::filesystem::path& file) {
+            std::fprintf(stderr, "ondrevi2: wrote %s\n", file.c_str());
+            title.Notice("saved " + file.filename().string());
+          },
+          [&title](CaptureKind kind, const OutputError& error) {
+            std::fprintf(stderr, "ondrevi2: %s\n", error.what());
+            const char* what = kind == CaptureKind::Screenshot ? "picture"
+                               : kind == CaptureKind::Run      ? "run"
+                                                               : "recording";
+            title.Notice(std::string("could not save the ") + what + ": " + error.reason());
+          }};
 }
 
 class SdlBackend final : public platform::Backend {
@@ -70,7 +76,7 @@ class SdlBackend final : public platform::Backend {
       WaitForEvents(
           std::chrono::duration_cast<std::chrono::milliseconds>(pacing_.RefreshInterval()));
     }
-    if (capture_ != nullptr) ShowWhetherRecording();
+    UpdateTitle();
     return keys_.Pop();
   }
 
@@ -119,6 +125,7 @@ class SdlBackend final : public platform::Backend {
   // Sleeps until `deadline`, handling events as they come.
   void WaitUntil(Clock::time_point deadline) {
     for (;;) {
+      UpdateTitle();
       const Clock::time_point now = Clock::now();
       if (now >= deadline) return;
       const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
@@ -196,18 +203,22 @@ class SdlBackend final : public platform::Backend {
     if (shown_ == nullptr) return;
     if (capture_ == nullptr) {
       capture_ =
-          std::make_unique<CaptureThread>(capturesFolder_, kCaptureScale, ReportOnStandardError());
+          std::make_unique<CaptureThread>(capturesFolder_, kCaptureScale, ReportCaptures(title_));
     }
     if (key == CaptureKey::Screenshot) {
       capture_->Screenshot(*shown_);
     } else if (key == CaptureKey::Run) {
       SaveRun();
-    } else if (capture_->Recording()) {
-      capture_->StopRecording(Clock::now());
     } else {
-      capture_->StartRecording(*shown_, Clock::now());
+      // The recording's start or end is what the title says now.
+      title_.DropNotice();
+      if (capture_->Recording()) {
+        capture_->StopRecording(Clock::now());
+      } else {
+        capture_->StartRecording(*shown_, Clock::now());
+      }
     }
-    ShowWhetherRecording();
+    UpdateTitle();
   }
 
   void SaveRun() {
@@ -219,12 +230,14 @@ class SdlBackend final : public platform::Backend {
     }
   }
 
-  // The title says when a recording runs (one that fails stops by itself).
-  void ShowWhetherRecording() {
-    const bool recording = capture_->Recording();
-    if (recording == titleSaysRecording_) return;
-    presenter_->SetTitle(recording ? kTitleRecording : kTitle);
-    titleSaysRecording_ = recording;
+  // The title says when a recording runs (one that fails stops by itself) and what became of a
+  // capture a moment ago.
+  void UpdateTitle() {
+    const std::string& title =
+        title_.At(Clock::now(), capture_ != nullptr && capture_->Recording());
+    if (title == shownTitle_) return;
+    presenter_->SetTitle(title.c_str());
+    shownTitle_ = title;
   }
 
   std::unique_ptr<SdlPresenter> presenter_;
@@ -236,9 +249,11 @@ class SdlBackend final : public platform::Backend {
   PacingClock pacing_;
   std::filesystem::path capturesFolder_;
   std::function<std::string()> runSoFar_;
+  // Before the capture thread, which tells it, so that it outlives the thread.
+  WindowTitle title_;
+  std::string shownTitle_ = "Ondrevi2";
   std::unique_ptr<CaptureThread> capture_;
   const platform::ScreenState* shown_ = nullptr;
-  bool titleSaysRecording_ = false;
 };
 
 }  // namespace
