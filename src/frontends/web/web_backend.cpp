@@ -190,8 +190,10 @@ void WebBackend::End() {
   WakeSleeper();
 }
 
-void WebBackend::FileWritten() {
-  SaveStorage();
+bool WebBackend::FileWritten() {
+  if (SaveStorage()) return true;
+  RevertStorage();
+  return false;
 }
 
 void WebBackend::AskDisplayAgain() {

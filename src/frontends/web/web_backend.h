@@ -37,8 +37,9 @@ class WebBackend final : public platform::Backend {
   void Idle(std::int64_t iterations) override;
   // Stops taking the page's keys.
   void End() override;
-  // Saves the browser's copy of the file.
-  void FileWritten() override;
+  // Saves the browser's copy of the file. Where the browser refuses it, the file is taken away
+  // again, as on a disk the program cannot write: the program goes on without it.
+  bool FileWritten() override;
 
   // Whether the run ended because the page asked for the display to be chosen again.
   bool DisplayToBeAskedAgain() const { return askDisplayAgain_; }
