@@ -152,9 +152,17 @@ async function main() {
       await picture('3-main-screen');
     });
 
-    // The canvas exactly twice the screen, so that each of its pixels is one of the screen's.
-    const areaHeight = await page.evaluate(() => document.getElementById('screen-area').clientHeight);
-    await page.setViewport({width: 1280, height: 1000 - areaHeight + 960});
+    // The canvas exactly twice the screen, so that each of its pixels is one of the screen's:
+    // the viewport grown by what the picture lacks.
+    for (let attempt = 0; ; attempt++) {
+      const [width, height, viewWidth, viewHeight] = await page.evaluate(() => {
+        const area = document.getElementById('screen-area').getBoundingClientRect();
+        return [area.width, area.height, innerWidth, innerHeight];
+      });
+      if (width === 1280 && height === 960) break;
+      expect(attempt < 4, `the picture is ${width} x ${height}, not 1280 x 960`);
+      await page.setViewport({width: viewWidth + 1280 - width, height: viewHeight + 960 - height});
+    }
 
     await check('a reload asks nothing', async () => {
       await page.reload();
@@ -225,7 +233,7 @@ async function main() {
     await check('"H" on the on-screen keys shows the help page', async () => {
       await page.keyboard.press('x');  // goes on from the pause
       await page.click('#toggle-keys');
-      await page.evaluate(() => document.querySelector('#keys button[data-key="H"]')
+      await page.evaluate(() => document.querySelector('.keypad button[data-key="H"]')
           .dispatchEvent(new PointerEvent('pointerdown', {bubbles: true, cancelable: true})));
       await waitForText('H  --  display this menu', 'help page');
       await picture('5-help');
