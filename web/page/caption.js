@@ -20,7 +20,7 @@
   function setFolded(folded, remember) {
     document.body.classList.toggle('caption-folded', folded);
     fold.setAttribute('aria-expanded', String(!folded));
-    fold.textContent = folded ? 'Show' : 'Hide';
+    fold.textContent = folded ? 'What you see' : 'Hide';
     body.hidden = folded;
     if (!remember) return;
     try {

@@ -257,10 +257,10 @@ async function main() {
       fs.writeFileSync(path.join(course, 'index.html'), `<!DOCTYPE html><html><body style="margin:20px">
         <h1>Chaos, lesson 3</h1><button id="elsewhere">elsewhere</button>
         <iframe id="ondrevi2" src="${url}index.html?embed" width="640" height="480" style="border:0"></iframe>
-        <iframe id="wide" src="${url}index.html?embed" width="800" height="450" style="border:0"></iframe>
+        <iframe id="wide" src="${url}index.html?embed" width="1000" height="500" style="border:0"></iframe>
         </body></html>`);
       const coursePage = await serve(course);
-      const {context, page} = await freshPage(browser, problems, {width: 1600, height: 1100});
+      const {context, page} = await freshPage(browser, problems, {width: 1800, height: 1100});
       await page.goto(`http://127.0.0.1:${coursePage.address().port}/`);
       await page.click('#elsewhere');
       const frames = {};
@@ -287,7 +287,7 @@ async function main() {
       await waitForText(frame, 'Use the + and - keys', 'Enter after the click');
       await (await frames.wide.$('#screen-area')).click();
       await sleep(200);
-      for (const [id, width, height] of [['ondrevi2', 640, 480], ['wide', 600, 450]]) {
+      for (const [id, width, height] of [['ondrevi2', 640, 480], ['wide', 664, 498]]) {
         const picture = await frames[id].$eval('#screen-area', element => {
           const r = element.getBoundingClientRect();
           return [r.width, r.height, r.top, innerHeight];
