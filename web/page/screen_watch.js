@@ -1,7 +1,7 @@
 'use strict';
-// The program's screen as text, read a few times a second: for the live region, the page's
-// hints and the on-screen keys. Reading it costs the program nothing (the text comes from the
-// screen's pixels, between two of its frames).
+// The program's screen as text, read at most four times a second while it changes: for the
+// live region, the page's hints and the on-screen keys. Reading it costs the program nothing
+// (the text comes from the screen's pixels, between two of its frames).
 window.Ondrevi2Page = window.Ondrevi2Page || {};
 Ondrevi2Page.screen = (() => {
   const kInterval = 250;  // ms: at most four changes a second reach the listeners
@@ -17,7 +17,14 @@ Ondrevi2Page.screen = (() => {
     return text.replace(/\uFFFD/g, ' ').split('\n').slice(0, -1);
   }
 
+  // The text is read again only once the screen has changed, and not while nobody sees it.
+  let generation = -1;
   function poll() {
+    const module = window.Module;
+    if (document.hidden || !module || !module.calledRun || !module._ondrevi2_screen_generation) return;
+    const current = module._ondrevi2_screen_generation();
+    if (current === generation) return;
+    generation = current;
     const now = read();
     if (now && now.join('\n') !== rows.join('\n')) {
       const before = rows;

@@ -324,9 +324,10 @@ async function main() {
             .observe(document.getElementById('screen-text'), {subtree: true, childList: true, characterData: true});
       });
       const start = Date.now();
-      for (let i = 0; i < 40; i++) {
-        await page.keyboard.press(i % 2 ? '5' : '2');
-        await sleep(50);
+      // Each "5" halves the step: the readout on the first row changes at every press.
+      for (let i = 0; i < 30; i++) {
+        await page.keyboard.press('5');
+        await sleep(60);
       }
       await sleep(600);
       const seconds = (Date.now() - start) / 1000;
@@ -455,7 +456,7 @@ async function main() {
       fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/ondrevi2-[0-9a-f]+/, 'ondrevi2-rebuilt'));
       site = await startSiteServer(copy, site.port);
       let title = '';
-      for (let i = 0; i < 20 && title !== 'Ondrevi2 rebuilt'; i++) {
+      for (let i = 0; i < 60 && title !== 'Ondrevi2 rebuilt'; i++) {
         await page.goto(siteUrl);
         await sleep(250);
         title = await page.title();

@@ -296,3 +296,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_screen_text() {
   text = frontends::ScreenText(platform::screen);
   return text.c_str();
 }
+
+// The screen's generation (exact below 2^53): the page reads the text again only once it moved.
+extern "C" EMSCRIPTEN_KEEPALIVE double ondrevi2_screen_generation() {
+  return static_cast<double>(platform::screen.generation);
+}
