@@ -13,6 +13,7 @@ const path = require('path');
 const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 const {serve, chromiumOptions} = require('./static_server');
+const {sleep, check, expect} = require('./page_driver');
 
 const [siteDir, nativeHeadless, outDir] = process.argv.slice(2);
 if (!siteDir || !nativeHeadless || !outDir) {
@@ -22,22 +23,6 @@ if (!siteDir || !nativeHeadless || !outDir) {
 fs.mkdirSync(outDir, {recursive: true});
 
 const kVideoDat = ' 3             2.7 \r\n';  // VGA, the calibration's start value: Enter, Enter
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-
-let step = 0;
-async function check(name, body) {
-  step += 1;
-  try {
-    await body();
-    console.log(`ok ${step} - ${name}`);
-  } catch (error) {
-    console.log(`not ok ${step} - ${name}: ${error.message}`);
-    throw error;
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
 
 async function main() {
   const server = await serve(siteDir);

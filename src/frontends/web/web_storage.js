@@ -78,21 +78,25 @@ Module.ondrevi2Storage = (() => {
     return files;
   }
 
+  // A read-write transaction on the folder's store, or null where the browser refuses one.
+  async function begin(folder) {
+    const database = await open(folder);
+    if (!database) return null;
+    try {
+      return database.transaction([kStore], 'readwrite');
+    } catch (error) {
+      console.warn('Ondrevi2: the browser keeps no files here:', error);
+      return null;
+    }
+  }
+
   // Into the folder, what the browser holds; a stored temporary (an earlier version stored them
   // before their rename) is removed from the browser instead.
   async function load(folder) {
-    const database = await open(folder);
-    if (!database) return false;
-    let transaction;
-    try {
-      transaction = database.transaction([kStore], 'readwrite');
-    } catch (error) {
-      console.warn('Ondrevi2: the browser keeps no files here:', error);
-      return false;
-    }
+    const transaction = await begin(folder);
+    if (!transaction) return false;
     const done = finished(transaction);
-    const store = transaction.objectStore(kStore);
-    store.openCursor().onsuccess = event => {
+    transaction.objectStore(kStore).openCursor().onsuccess = event => {
       const cursor = event.target.result;
       if (!cursor) return;
       const path = String(cursor.key);
@@ -111,16 +115,9 @@ Module.ondrevi2Storage = (() => {
 
   // Stores the folder's files and removes from the browser those the folder no longer has.
   async function save(folder) {
-    const database = await open(folder);
-    if (!database) return false;
+    const transaction = await begin(folder);
+    if (!transaction) return false;
     const files = filesIn(folder);
-    let transaction;
-    try {
-      transaction = database.transaction([kStore], 'readwrite');
-    } catch (error) {
-      console.warn('Ondrevi2: the browser did not keep the files:', error);
-      return false;
-    }
     const done = finished(transaction);
     const store = transaction.objectStore(kStore);
     try {
