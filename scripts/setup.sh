@@ -73,7 +73,7 @@ ondrevi2_build() {
   cmake --build "$ONDREVI2_BUILD_DIR" -j "$(nproc)"
 }
 
-# The two programs only (and their manual pages, so that `cmake --install` can follow), saying
+# The programs only (and their manual pages, so that `cmake --install` can follow), saying
 # what it does in a few lines: make's progress is folded into one line of percentages; anything
 # else the build prints (a warning, an error) is shown in full. A first configure leaves the
 # tests and benchmarks out; a folder scripts/test set up keeps them.
@@ -86,9 +86,9 @@ ondrevi2_build_programs() {
     ondrevi2_configure -DONDREVI2_BUILD_TESTS=OFF -DONDREVI2_BUILD_BENCHMARKS=OFF
   fi
   local start=$SECONDS
-  printf 'Building ondrevi2 and ondrevi2-headless on %s cores:' "$(nproc)"
+  printf 'Building ondrevi2, ondrevi2-headless and ondrevi2-map on %s cores:' "$(nproc)"
   cmake --build "$ONDREVI2_BUILD_DIR" -j "$(nproc)" --target ondrevi2 ondrevi2-headless \
-    ondrevi2_documents 2>&1 |
+    ondrevi2-map ondrevi2_documents 2>&1 |
     awk '
       /^\[ *[0-9]+%\] / {
         percent = $0; sub(/^\[ */, "", percent); sub(/%.*/, "", percent); percent += 0
@@ -104,5 +104,5 @@ ondrevi2_build_programs() {
       END { if (line) printf "\n" }'
   local status=${PIPESTATUS[0]}
   [ "$status" -eq 0 ] || return "$status"
-  echo "Built $relative/ondrevi2 and $relative/ondrevi2-headless in $((SECONDS - start)) s."
+  echo "Built $relative/ondrevi2, $relative/ondrevi2-headless and $relative/ondrevi2-map in $((SECONDS - start)) s."
 }

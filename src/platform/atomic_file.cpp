@@ -1,7 +1,7 @@
-// Each step that can fail (creating the temporary, a write, fsync, close, rename) records the
-// system's reason once; nothing after a failure touches the target. The temporary is locked
-// from its creation to its rename or removal, so a lock that can be taken marks one whose writer
-// is gone.
+// Each step that can fail (creating the temporary, a write, fsync, close, rename, the folder's
+// fsync) records the system's reason once; nothing after a failure touches the target. The
+// temporary is locked from its creation to its rename or removal, so a lock that can be taken marks
+// one whose writer is gone.
 #include "platform/atomic_file.h"
 
 #include <dirent.h>
@@ -83,6 +83,17 @@ int MoveToNewName(const fs::path& from, const fs::path& to) {
   if (::link(from.c_str(), to.c_str()) != 0) return errno;
   ::unlink(from.c_str());
   return 0;
+}
+
+// Puts the folder's entries on disk: a rename is only a change of the folder, which a crash
+// right after could otherwise undo, the new name lost. Where the folder may not be opened for
+// reading (a drop box) or its file system syncs no folders, that is left to the system.
+int SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int error = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+  ::close(fd);
+  return error;
 }
 
 }  // namespace
@@ -172,10 +183,13 @@ void AtomicFile::WriteOut(std::string_view bytes) {
 
 int AtomicFile::Commit() {
   FinishWriting();
-  if (error_ == 0 && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    Fail(errno);
+  if (error_ == 0 && !temporary_.empty()) {
+    if (std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+      Renamed(target_);
+    } else {
+      Fail(errno);
+    }
   }
-  if (error_ == 0) temporary_.clear();
   Discard();
   return error_;
 }
@@ -185,11 +199,19 @@ int AtomicFile::CommitNew(const fs::path& name) {
   if (error_ == 0 && !temporary_.empty()) {
     const int moved = MoveToNewName(temporary_, name);
     if (moved == EEXIST) return EEXIST;
-    if (moved != 0) Fail(moved);
+    if (moved == 0) {
+      Renamed(name);
+    } else {
+      Fail(moved);
+    }
   }
-  if (error_ == 0) temporary_.clear();
   Discard();
   return error_;
+}
+
+void AtomicFile::Renamed(const fs::path& name) {
+  temporary_.clear();
+  if (const int error = SyncFolder(name.parent_path()); error != 0) Fail(error);
 }
 
 void AtomicFile::FinishWriting() {

@@ -1,7 +1,8 @@
 // Writing a file so that its name holds either the earlier file or the complete new one.
 //
 // The bytes go to a temporary file beside the target, `.NAME.XXXXXX`, which takes the target's
-// name (by rename) only once it is complete and on disk. Any failure, or dropping the writer
+// name (by rename) only once it is complete and on disk; the folder is then put on disk too, so
+// that a crash right after keeps the new name. Any failure, or dropping the writer
 // uncommitted, removes the temporary and leaves the earlier file as it was. The writer holds a
 // lock on its temporary while it lives, so a temporary left by a writer that was killed is
 // told from a live writer's and is removed by the next write of the same target.
@@ -36,8 +37,10 @@ class AtomicFile {
   // Appends `bytes`; ignored once a failure has occurred.
   void Write(std::string_view bytes);
 
-  // Puts the written file in place: its bytes out, on disk, closed, renamed over the target.
-  // Returns 0, or the system error number of the first failure (the temporary then removed).
+  // Puts the written file in place: its bytes out, on disk, closed, renamed over the target,
+  // the folder on disk. Returns 0, or the system error number of the first failure (the
+  // temporary then removed). A folder that fails to go on disk is a failure too, though the new
+  // file then holds the name already: it may not survive a crash.
   int Commit();
 
   // Commit onto `name` (beside the target) only if nothing is there: EEXIST when something
@@ -52,6 +55,8 @@ class AtomicFile {
 
  private:
   void Fail(int error);
+  // The temporary has taken `name`: the folder put on disk.
+  void Renamed(const std::filesystem::path& name);
   // The bytes out and on disk, the file closed.
   void FinishWriting();
   void Flush();

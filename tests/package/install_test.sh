@@ -27,14 +27,12 @@ if [ "${1:-}" != --inside ]; then
     [ "$differing" = 0 ] || fail "icons/png/$size.png is not the SVG's rendering ($differing pixels differ): run packaging/icons/render_png.sh"
   done
 
-  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$prefix" "$work" || failures=$((failures + 1))
-  [ $failures -eq 0 ] && echo "PASS" || echo "FAIL"
-  exit $((failures > 0))
+  run_inside_xvfb 1600x1200 "$prefix" "$work"
+  finish_runs
 fi
 
 prefix=$2
 work=$3
-complete=$(printf ' 3             2.7 \r\n')
 
 # desktop_case NAME FOLDER ENV...: starts the desktop entry from an unrelated folder with
 # environment changes ENV, takes the first run's dialogs with Enter, ends with E, and expects
@@ -66,7 +64,7 @@ desktop_case() {
     sleep 0.1
   done
   kill -0 "$pid" 2>/dev/null && { fail "$name: E did not end the program"; kill "$pid"; }
-  [ "$(cat "$folder/video.dat" 2>/dev/null)" = "$complete" ] ||
+  holds_vga_dat "$folder/video.dat" ||
     fail "$name: $folder/video.dat is missing or holds '$(od -An -c "$folder/video.dat" 2>/dev/null)'"
   [ -z "$(ls -A "$elsewhere")" ] || fail "$name: the desktop's folder holds $(ls -A "$elsewhere")"
   echo "$name: the desktop entry ran the program in $folder, video.dat written there"

@@ -10,13 +10,9 @@ set -uo pipefail
 if [ "${1:-}" != --inside ]; then
   require_tools xvfb-run xdotool
   make_work_folder
-  status=0
-  xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" --inside "$(realpath "$1")" "$2" "$work" \
-    display || status=1
-  env -u DISPLAY -u WAYLAND_DISPLAY bash "$0" --inside "$(realpath "$1")" "$2" "$work" \
-    "no display" || status=1
-  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
-  exit $status
+  run_inside_xvfb 1280x1024 "$(realpath "$1")" "$2" "$work" display
+  run_inside_without_display "$(realpath "$1")" "$2" "$work" "no display"
+  finish_runs
 fi
 
 program=$2

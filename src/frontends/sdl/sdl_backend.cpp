@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <utility>
 
@@ -30,6 +31,15 @@ using Clock = PacingClock::Clock;
 constexpr int kCaptureScale = 2;
 constexpr const char* kTitle = "Ondrevi2";
 constexpr const char* kTitleRecording = "Ondrevi2 - recording";
+
+// Each capture's file, or why it failed, on standard error.
+CaptureReports ReportOnStandardError() {
+  return {
+      [](const std::filesystem::path& file) {
+        std::fprintf(stderr, "ondrevi2: wrote %s\n", file.c_str());
+      },
+      [](const std::string& message) { std::fprintf(stderr, "ondrevi2: %s\n", message.c_str()); }};
+}
 
 class SdlBackend final : public platform::Backend {
  public:
@@ -181,7 +191,8 @@ class SdlBackend final : public platform::Backend {
   void Capture(CaptureKey key) {
     if (shown_ == nullptr) return;
     if (capture_ == nullptr) {
-      capture_ = std::make_unique<CaptureThread>(capturesFolder_, kCaptureScale);
+      capture_ =
+          std::make_unique<CaptureThread>(capturesFolder_, kCaptureScale, ReportOnStandardError());
     }
     if (key == CaptureKey::Screenshot) {
       capture_->Screenshot(*shown_);
