@@ -1,6 +1,7 @@
 # The browser edition's folder of static files, made at build time (cmake -P):
 #
-#   index.html, page/*.css, page/*.js   the page
+#   index.html, *.js, page/*            the page (its own scripts, and those around the picture)
+#   vendor/mp4-muxer-5.2.2/             what the page's MP4 recordings are muxed with
 #   ondrevi2.js, ondrevi2.wasm          the program
 #   manifest.webmanifest, icons/        what installs the page as an app
 #   sw.js                               the service worker that keeps these files offline
@@ -14,11 +15,15 @@ file(MAKE_DIRECTORY ${SITE}/page ${SITE}/icons)
 
 file(READ ${WEB}/index.html page)
 file(WRITE ${SITE}/index.html "${page}")
-file(GLOB page_files RELATIVE ${WEB}/page ${WEB}/page/*.css ${WEB}/page/*.js)
-list(REMOVE_ITEM page_files service_worker.js)
+# The page's scripts, by their place under web/ (as index.html loads them).
+file(GLOB page_files RELATIVE ${WEB} ${WEB}/*.js ${WEB}/page/*.css ${WEB}/page/*.js)
+list(REMOVE_ITEM page_files page/service_worker.js)
 foreach(name IN LISTS page_files)
-  file(COPY ${WEB}/page/${name} DESTINATION ${SITE}/page)
+  get_filename_component(folder ${name} DIRECTORY)
+  file(COPY ${WEB}/${name} DESTINATION ${SITE}/${folder})
 endforeach()
+set(muxer vendor/mp4-muxer-5.2.2/mp4-muxer.js)
+file(COPY ${WEB}/vendor/mp4-muxer-5.2.2 DESTINATION ${SITE}/vendor)
 file(COPY ${PROGRAM_JS} ${PROGRAM_WASM} DESTINATION ${SITE})
 file(COPY ${WEB}/page/manifest.webmanifest DESTINATION ${SITE})
 file(COPY_FILE ${ICONS}/org.ondrevi2.Ondrevi2.svg ${SITE}/icons/ondrevi2.svg)
@@ -26,10 +31,7 @@ file(COPY_FILE ${ICONS}/png/256.png ${SITE}/icons/ondrevi2-256.png)
 
 # The service worker keeps every file the page loads, and names its cache by their contents.
 set(kept ./ index.html ondrevi2.js ondrevi2.wasm manifest.webmanifest icons/ondrevi2.svg
-  icons/ondrevi2-256.png)
-foreach(name IN LISTS page_files)
-  list(APPEND kept page/${name})
-endforeach()
+  icons/ondrevi2-256.png ${muxer} ${page_files})
 set(hashes "")
 set(quoted "")
 foreach(name IN LISTS kept)
@@ -47,8 +49,9 @@ string(REPLACE "@VERSION@" "${version}" worker "${worker}")
 string(REPLACE "@FILES@" "${files}" worker "${worker}")
 file(WRITE ${SITE}/sw.js "${worker}")
 
-# The edition for offline use: the page's style and scripts written into it, the program last.
-# Text that would end a script or style early cannot be written in.
+# The edition for offline use: the page's style and scripts written into it, the muxer (which
+# the served page loads only for an MP4 recording) and the program last. Text that would end a
+# script or style early cannot be written in.
 function(inline_text file out)
   file(READ ${file} text)
   string(TOLOWER "${text}" lower)
@@ -63,17 +66,17 @@ endfunction()
 
 set(single "${page}")
 foreach(name IN LISTS page_files)
-  inline_text(${WEB}/page/${name} text)
+  inline_text(${WEB}/${name} text)
   if(name MATCHES "\\.css$")
-    set(tag "<link rel=\"stylesheet\" href=\"page/${name}\">")
+    set(tag "<link rel=\"stylesheet\" href=\"${name}\">")
     set(inline "<style>\n${text}</style>")
   else()
-    set(tag "<script src=\"page/${name}\"></script>")
+    set(tag "<script src=\"${name}\"></script>")
     set(inline "<script>\n${text}</script>")
   endif()
   string(FIND "${single}" "${tag}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "web/index.html does not load page/${name} as ${tag}")
+    message(FATAL_ERROR "web/index.html does not load ${name} as ${tag}")
   endif()
   string(REPLACE "${tag}" "${inline}" single "${single}")
 endforeach()
@@ -103,6 +106,10 @@ replace_in_single("<link rel=\"manifest\" href=\"manifest.webmanifest\">\n" "")
 replace_in_single("<meta name=\"ondrevi2-edition\" content=\"site\">"
   "<meta name=\"ondrevi2-edition\" content=\"offline\">")
 
+inline_text(${WEB}/${muxer} muxer_text)
 inline_text(${SINGLE_JS} program)
-string(REPLACE "</body>" "<script>\n${program}</script>\n</body>" single "${single}")
+string(FIND "${single}" "</body>" end REVERSE)
+string(SUBSTRING "${single}" 0 ${end} before)
+string(SUBSTRING "${single}" ${end} -1 after)
+set(single "${before}<script>\n${muxer_text}</script>\n<script>\n${program}</script>\n${after}")
 file(WRITE ${SITE}/ondrevi2.html "${single}")

@@ -13,15 +13,16 @@ esac
 # What the two programs need to build and run.
 ondrevi2_run_packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libx11-dev libpng-dev libgif-dev zlib1g-dev
+  libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   console-setup-linux
 )
 
 # What the tests, the benchmarks and the fuzzers need besides: GoogleTest and Google Benchmark,
-# clang for the fuzzers, an X server, a window manager and X tools for the window tests, strace
+# giflib (the tests read recordings back and check the GIF encoder against it), clang for the
+# fuzzers, an X server, a window manager and X tools for the window tests, strace
 # for the fault tests, and the Debian, desktop and AppStream tools for the package tests.
 ondrevi2_test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
   dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin librsvg2-bin man-db

@@ -1,4 +1,4 @@
-#include "frontends/headless/key_script.h"
+#include "frontends/common/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "frontends/captures/scaled_picture.h"
 #include "frontends/common/file_mode_mask.h"
 #include "frontends/common/output_error.h"
+#include "frontends/common/run_start.h"
 #include "frontends/common/screen_text.h"
 #include "frontends/headless/end_signals.h"
 #include "frontends/headless/headless_backend.h"
@@ -118,6 +119,14 @@ int main(int argc, char** argv) {
   // are written and no file is left half done.
   frontends::CatchEndSignals();
   frontends::AdoptHostFileModeMask();
+  // A shared run starts from a video.dat of its own, made from its link.
+  std::optional<frontends::ReplayFolder> replayFolder;
+  try {
+    if (options.run) replayFolder.emplace(*options.run);
+  } catch (const frontends::RunLinkError& error) {
+    Report(error.what());
+    return 1;
+  }
   frontends::HeadlessBackend headless(std::move(options.keys), options.frames.has_value());
   platform::Backend* backend = &headless;
 #ifndef ONDREVI2_NO_SCREENSHOTS
@@ -139,7 +148,7 @@ int main(int argc, char** argv) {
 
   program::RunOptions run;
   run.adapter = platform::Offers(options.adapter);
-  run.workFolder = options.workdir;
+  run.workFolder = replayFolder ? std::optional(replayFolder->Path()) : options.workdir;
   run.frameLimit = options.frames;
   if (trace) {
     run.frameEnded = [&trace](std::int64_t frame, std::int64_t idleIterations) {

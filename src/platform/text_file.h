@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +22,10 @@ void OpenTextFile(std::string_view name, FileMode mode);
 // of the file, 52 with no file open for reading, 13 for a field that is not a number, 6 for a
 // number beyond the single range.
 float ReadNumber();
+
+// The first `count` numbers of `bytes`, read as ReadNumber reads them from a file holding those
+// bytes; raises as ReadNumber does.
+std::vector<float> ReadNumbersFrom(std::string_view bytes, int count);
 
 // Closes (and for writing, puts in place, then tells the backend: NoteFileWritten) the open file.
 // When that fails, or a write to it had failed, the old file is left as it was and the error

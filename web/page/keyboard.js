@@ -1,17 +1,32 @@
 'use strict';
-// Which keys are the program's: those typed on the picture or the page itself. The page's
-// controls and panels keep the keys typed on them, and Tab always moves between the page's
-// controls (the picture is one of them), so that the whole page works from the keyboard.
-// A click on the picture gives it the keys; where the program asks for any key, it is one.
+// Which keys are the program's: those typed on the picture or the page itself, and those a
+// control focused on the page has no use for. A control keeps what it works with (Enter and
+// Space press a button, a list takes its arrows, a field what is typed or copied in it), and
+// Tab always moves between the page's controls (the picture is one of them), so that the whole
+// page works from the keyboard. A click on the picture gives it the keys; where the program
+// asks for any key, it is one.
 (() => {
   const area = document.getElementById('screen-area');
-  const kControls = 'button, a[href], input, select, textarea, summary, [contenteditable]';
+  const kMoves = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown'];
 
+  function controlKeeps(control, event) {
+    const key = event.key;
+    const tag = control.tagName;
+    if (tag === 'SELECT') return kMoves.includes(key) || ['Enter', ' ', 'Escape'].includes(key);
+    if (control.isContentEditable) return true;
+    if (tag === 'INPUT' || tag === 'TEXTAREA') {
+      // A field to copy from keeps only moving, selecting and copying.
+      return !control.readOnly || event.ctrlKey || event.metaKey || kMoves.includes(key);
+    }
+    return key === 'Enter' || key === ' ';
+  }
   function pageKeeps(event) {
     if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) return true;
     const target = event.target;
-    return target instanceof Element && target.closest('.keypad') === null &&
-        (target.closest(kControls) !== null || target.closest('#caption') !== null);
+    if (!(target instanceof Element) || target.closest('.keypad')) return false;
+    if (event.key === 'Escape' && target.closest('#caption')) return true;
+    const control = target.closest('button, a[href], select, input, textarea, summary, [contenteditable]');
+    return control !== null && controlKeeps(control, event);
   }
   // The program listens on the document; the window hears every key first. The page's own
   // listeners on the window still hear it, and the control its default action.

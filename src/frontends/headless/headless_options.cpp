@@ -54,6 +54,17 @@ constexpr std::array kRows = {
                 }
                 options.adapter = *adapter;
               }},
+    OptionRow{"--run", "", "LINK-OR-FILE",
+              "replay a shared run (a link holding \"#run=\", or a file holding one):\n"
+              "its adapter, from a video.dat of its own (the folder's is not used),\n"
+              "its keys; --keys then types more after them",
+              [](HeadlessOptions& options, const std::string& value) {
+                try {
+                  options.run = ReadRunArgument(value);
+                } catch (const RunLinkError& error) {
+                  throw UsageError(error.what());
+                }
+              }},
     OptionRow{"--keys", "", "SCRIPT",
               "keys typed, in order; characters stand for themselves, {name} for:\n"
               "{enter} {esc} {bs} {tab} {ctrl-a}..{ctrl-z} {up} {down} {left}\n"
@@ -133,11 +144,27 @@ const OptionRow* RowNamed(std::string_view name) {
   return nullptr;
 }
 
-// What each option needs of the others.
-void CheckTogether(const HeadlessOptions& options) {
+// What each option needs of the others, of the rows given.
+void CheckTogether(const HeadlessOptions& options, const std::vector<const OptionRow*>& given) {
   if (options.scale && !options.screenshot && !options.record) {
     throw UsageError("--scale needs --screenshot or --record");
   }
+  if (!options.run) return;
+  for (const OptionRow* row : given) {
+    if (row->name == "--adapter" || row->name == "--workdir") {
+      throw UsageError("--run brings its own adapter and video.dat: " + std::string(row->name) +
+                       " cannot be given with it");
+    }
+  }
+}
+
+// A shared run's adapter, and its keys before those of --keys.
+void TakeRun(HeadlessOptions& options) {
+  if (!options.run) return;
+  std::vector<KeyScriptEvent> keys = ParseKeyScript(options.run->keys);
+  keys.insert(keys.end(), options.keys.begin(), options.keys.end());
+  options.keys = std::move(keys);
+  options.adapter = options.run->adapter;
 }
 
 }  // namespace
@@ -188,7 +215,8 @@ HeadlessOptions ParseHeadlessOptions(int argc, char** argv) {
       throw UsageError(std::string(row->name) + ": " + error.what());
     }
   }
-  CheckTogether(options);
+  CheckTogether(options, seen);
+  TakeRun(options);
   return options;
 }
 

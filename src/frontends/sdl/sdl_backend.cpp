@@ -3,19 +3,21 @@
 // presented, none skipped, so at full speed the step loop runs at the display's refresh rate,
 // timed here because vsync is not honoured everywhere. With nothing to show and no key
 // waiting, PollKey blocks on window events for up to one interval, so a program polling in a
-// tight loop for a key uses next to no CPU. Screenshots and recordings copy the screen shown
-// and leave the rest to a thread of their own.
+// tight loop for a key uses next to no CPU. Screenshots, recordings and run files copy what
+// they need and leave the rest to a thread of their own.
 #include "frontends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <utility>
 
 #include "frontends/captures/capture_thread.h"
 #include "frontends/common/pacing_clock.h"
+#include "frontends/common/shared_run.h"
 #include "frontends/common/type_ahead.h"
 #include "frontends/common/typed_text.h"
 #include "frontends/sdl/sdl_keys.h"
@@ -43,8 +45,10 @@ CaptureReports ReportOnStandardError() {
 
 class SdlBackend final : public platform::Backend {
  public:
-  explicit SdlBackend(std::filesystem::path capturesFolder)
-      : presenter_(std::make_unique<SdlPresenter>()), capturesFolder_(std::move(capturesFolder)) {
+  SdlBackend(std::filesystem::path capturesFolder, std::function<std::string()> runSoFar)
+      : presenter_(std::make_unique<SdlPresenter>()),
+        capturesFolder_(std::move(capturesFolder)),
+        runSoFar_(std::move(runSoFar)) {
     UpdateRefreshInterval();
   }
 
@@ -196,12 +200,23 @@ class SdlBackend final : public platform::Backend {
     }
     if (key == CaptureKey::Screenshot) {
       capture_->Screenshot(*shown_);
+    } else if (key == CaptureKey::Run) {
+      SaveRun();
     } else if (capture_->Recording()) {
       capture_->StopRecording(Clock::now());
     } else {
       capture_->StartRecording(*shown_, Clock::now());
     }
     ShowWhetherRecording();
+  }
+
+  void SaveRun() {
+    if (!runSoFar_) return;
+    try {
+      capture_->SaveRun(runSoFar_() + "\n");
+    } catch (const RunLinkError& error) {
+      std::fprintf(stderr, "ondrevi2: %s\n", error.what());
+    }
   }
 
   // The title says when a recording runs (one that fails stops by itself).
@@ -220,6 +235,7 @@ class SdlBackend final : public platform::Backend {
   std::uint64_t presentedGeneration_ = 0;
   PacingClock pacing_;
   std::filesystem::path capturesFolder_;
+  std::function<std::string()> runSoFar_;
   std::unique_ptr<CaptureThread> capture_;
   const platform::ScreenState* shown_ = nullptr;
   bool titleSaysRecording_ = false;
@@ -227,8 +243,9 @@ class SdlBackend final : public platform::Backend {
 
 }  // namespace
 
-std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder) {
-  return std::make_unique<SdlBackend>(capturesFolder);
+std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder,
+                                                  std::function<std::string()> runSoFar) {
+  return std::make_unique<SdlBackend>(capturesFolder, std::move(runSoFar));
 }
 
 }  // namespace frontends

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/backend.h"
 
@@ -21,7 +23,9 @@ struct NoDisplayError : std::runtime_error {
 // the process gets SIGTERM or SIGINT), PollKey, DropTypedAhead and Idle throw EndProgramSignal.
 // Alt+Enter toggles full screen and is no key; nor are Ctrl+F5 and Ctrl+F6, which save the
 // picture shown (as 2 x 640 x 480) and start and stop a recording of it into `capturesFolder`
-// (see CaptureThread).
-std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder);
+// (see CaptureThread), nor Ctrl+F7, which saves there the link `runSoFar` gives (the run up to
+// the screen shown; it raises RunLinkError for a run that cannot be shared, which is reported).
+std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder,
+                                                  std::function<std::string()> runSoFar = {});
 
 }  // namespace frontends

@@ -149,7 +149,7 @@ void Listen(WebBackend* backend) {
 
 }  // namespace
 
-WebBackend::WebBackend() {
+WebBackend::WebBackend(bool keepFiles) : keepFiles_(keepFiles) {
   current = this;
   Listen(this);
   listening_ = true;
@@ -191,13 +191,17 @@ void WebBackend::End() {
 }
 
 bool WebBackend::FileWritten() {
-  if (SaveStorage()) return true;
+  if (!keepFiles_ || SaveStorage()) return true;
   RevertStorage();
   return false;
 }
 
-void WebBackend::AskDisplayAgain() {
-  askDisplayAgain_ = true;
+WebBackend* WebBackend::Current() {
+  return current;
+}
+
+void WebBackend::Request(PageRequest request) {
+  request_ = request;
   WakeSleeper();
 }
 
@@ -212,7 +216,7 @@ bool WebBackend::KeyDown(const PageKeyDown& event) {
 }
 
 void WebBackend::RequireRunning() const {
-  if (askDisplayAgain_ || !listening_) throw platform::EndProgramSignal{};
+  if (request_ != PageRequest::None || !listening_) throw platform::EndProgramSignal{};
 }
 
 void WebBackend::WaitForPresentDue() {
@@ -282,7 +286,9 @@ bool AwaitStartAgain() {
 
 // Called by the page: its link "ask for the display again".
 extern "C" EMSCRIPTEN_KEEPALIVE void ondrevi2_ask_display_again() {
-  if (frontends::current != nullptr) frontends::current->AskDisplayAgain();
+  if (frontends::current != nullptr) {
+    frontends::current->Request(frontends::PageRequest::AskDisplayAgain);
+  }
 }
 
 // Called by the observer of the canvas size (WatchCanvasSize).
