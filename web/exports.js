@@ -54,6 +54,8 @@
 
   let muxerLoaded = null;
   function loadMuxer() {
+    // The edition for offline use (ondrevi2.html) holds it already.
+    if (window.Mp4Muxer) return Promise.resolve(window.Mp4Muxer);
     muxerLoaded = muxerLoaded || new Promise((resolve, reject) => {
       const script = document.createElement('script');
       script.src = 'vendor/mp4-muxer-5.2.2/mp4-muxer.js';

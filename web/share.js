@@ -41,8 +41,11 @@
   bar.prepend(line);
   bar.append(share, field, note);
 
-  // The buttons keep no focus: the keys belong to the program.
-  for (const button of [again, leave, share]) button.addEventListener('click', () => button.blur());
+  // A button clicked keeps no focus: the keys belong to the program. One pressed from the
+  // keyboard keeps it, so that the keyboard can go on from there.
+  for (const button of [again, leave, share]) {
+    button.addEventListener('click', event => { if (event.detail > 0) button.blur(); });
+  }
 
   // While the program has ended, its own start button starts the run asked for.
   function startIfEnded() {

@@ -227,7 +227,9 @@ void CloseAllFiles() {
   textFile.column = 1;
   if (writer == nullptr) return;
   if (const int error = writer->Commit(); error != 0) RaiseError(WriteErrorCode(error));
-  NoteFileWritten();
+  // A backend that cannot keep the file (storage the browser refuses) is a folder the program
+  // cannot write to.
+  if (!NoteFileWritten()) RaiseError(kPathFileAccessError);
 }
 
 namespace detail {

@@ -30,7 +30,7 @@ std::vector<float> ReadNumbersFrom(std::string_view bytes, int count);
 // Closes (and for writing, puts in place, then tells the backend: NoteFileWritten) the open file.
 // When that fails, or a write to it had failed, the old file is left as it was and the error
 // raised follows the system's reason: 61 for a full disk or quota, 70 for a read-only file
-// system, 71 for an I/O error, else 75.
+// system, 71 for an I/O error, else 75. A backend that could not keep the file raises 75.
 void CloseAllFiles();
 
 namespace detail {

@@ -17,6 +17,7 @@ const {execFileSync} = require('child_process');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 const {serve, chromiumOptions} = require('./static_server');
+const {sleep, check, expect} = require('./page_driver');
 
 const [siteDir, nativeHeadless, outDir] = process.argv.slice(2);
 if (!siteDir || !nativeHeadless || !outDir) {
@@ -26,8 +27,6 @@ if (!siteDir || !nativeHeadless || !outDir) {
 fs.mkdirSync(outDir, {recursive: true});
 
 const kVideoDat = ' 3             2.7 \r\n';  // VGA, the calibration's start value: Enter, Enter
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-
 // The desktop headless program in a scratch folder of its own; the files it wrote, by name.
 function headless(args, outputs = []) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
@@ -83,19 +82,18 @@ function pngRgb(bytes) {
 }
 const rgbDigest = rgb => require('crypto').createHash('sha256').update(rgb).digest('hex');
 
-let step = 0;
-async function check(name, body) {
-  step += 1;
-  try {
-    await body();
-    console.log(`ok ${step} - ${name}`);
-  } catch (error) {
-    console.log(`not ok ${step} - ${name}: ${error.message}`);
-    throw error;
+// Grows the viewport of `target` by what the picture lacks until it is 1280 x 960, twice the
+// VGA screen.
+async function twiceTheScreen(target) {
+  for (let attempt = 0; ; attempt++) {
+    const [width, height, viewWidth, viewHeight] = await target.evaluate(() => {
+      const area = document.getElementById('screen-area').getBoundingClientRect();
+      return [area.width, area.height, innerWidth, innerHeight];
+    });
+    if (width === 1280 && height === 960) return;
+    expect(attempt < 4, `the picture is ${width} x ${height}, not 1280 x 960`);
+    await target.setViewport({width: viewWidth + 1280 - width, height: viewHeight + 960 - height});
   }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
 }
 
 async function main() {
@@ -308,8 +306,7 @@ async function main() {
     });
 
     // The canvas exactly twice the screen, so that each of its pixels is one of the screen's.
-    const areaHeight = await page.evaluate(() => document.getElementById('screen-area').clientHeight);
-    await page.setViewport({width: 1280, height: 1000 - areaHeight + 960});
+    await twiceTheScreen(page);
 
     await check('a reload asks nothing', async () => {
       await page.reload();
@@ -380,7 +377,7 @@ async function main() {
     await check('"H" on the on-screen keys shows the help page', async () => {
       await page.keyboard.press('x');  // goes on from the pause
       await page.click('#toggle-keys');
-      await page.evaluate(() => document.querySelector('#keys button[data-key="H"]')
+      await page.evaluate(() => document.querySelector('.keypad button[data-key="H"]')
           .dispatchEvent(new PointerEvent('pointerdown', {bubbles: true, cancelable: true})));
       await waitForText('H  --  display this menu', 'help page');
       await picture('5-help');
@@ -481,7 +478,7 @@ async function main() {
     const visitor = await browser.createBrowserContext();
     const other = await visitor.newPage();
     other.on('pageerror', error => problems.push(error.message));
-    await other.setViewport({width: 1280, height: 1000 - areaHeight + 960});
+    await other.setViewport({width: 1280, height: 1000});
     const otherText = () => screenTextOf(other);
     const otherWaitFor = (wanted, what) => waitForTextOn(other, wanted, what, 15000);
     const otherStored = async () => {
@@ -512,6 +509,7 @@ async function main() {
     await check('the link opened by another visitor plays to the same paused frame; their video.dat stays', async () => {
       await other.goto(url);
       await otherWaitFor('Graphics adapter = ', 'the visitor\'s first visit');
+      await twiceTheScreen(other);
       await other.keyboard.press('Enter');
       await otherWaitFor('Use the + and - keys', 'calibration');
       for (const key of ['+', '+', '+']) await other.keyboard.press(key);
@@ -524,10 +522,8 @@ async function main() {
       await awaitLine('played');
       const text = await otherWaitFor('integrations', 'the shared run');
       expect(text === typedText, `the shared run shows\n${text}\nnot\n${typedText}`);
-      // The line takes room from the picture: the page made so much higher that it is 2 x again.
-      const [inner, area] = await other.evaluate(
-          () => [innerHeight, document.getElementById('screen-area').clientHeight]);
-      await other.setViewport({width: 1280, height: inner - area + 960});
+      // The line takes room from the picture: the page made so much larger that it is 2 x again.
+      await twiceTheScreen(other);
       await sleep(300);
       const differs = await canvasIsTypedRun();
       expect(differs === '', `the canvas: ${differs}`);

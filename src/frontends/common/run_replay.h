@@ -26,7 +26,7 @@ class RunReplay final : public platform::Backend {
   void DropTypedAhead() override { inner_.DropTypedAhead(); }
   void Idle(std::int64_t iterations) override { inner_.Idle(iterations); }
   void End() override { inner_.End(); }
-  void FileWritten() override { inner_.FileWritten(); }
+  bool FileWritten() override { return inner_.FileWritten(); }
 
   // Whether the script is used up and the keys are the user's.
   bool Played() const { return handedOver_; }

@@ -37,7 +37,7 @@ class RunTape final : public platform::Backend {
   void DropTypedAhead() override { inner_.DropTypedAhead(); }
   void Idle(std::int64_t iterations) override { inner_.Idle(iterations); }
   void End() override { inner_.End(); }
-  void FileWritten() override { inner_.FileWritten(); }
+  bool FileWritten() override { return inner_.FileWritten(); }
 
   // The run so far, as a shared run and as its link: up to the last poll that returned, and
   // the time a wait's poll has been waiting. Raise RunLinkError when the run cannot be shared

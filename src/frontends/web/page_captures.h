@@ -26,7 +26,7 @@ class PageCaptures final : public platform::Backend {
   void DropTypedAhead() override { inner_.DropTypedAhead(); }
   void Idle(std::int64_t iterations) override { inner_.Idle(iterations); }
   void End() override { inner_.End(); }
-  void FileWritten() override { inner_.FileWritten(); }
+  bool FileWritten() override { return inner_.FileWritten(); }
 
  private:
   platform::Backend& inner_;

@@ -190,8 +190,10 @@ void WebBackend::End() {
   WakeSleeper();
 }
 
-void WebBackend::FileWritten() {
-  if (keepFiles_) SaveStorage();
+bool WebBackend::FileWritten() {
+  if (!keepFiles_ || SaveStorage()) return true;
+  RevertStorage();
+  return false;
 }
 
 WebBackend* WebBackend::Current() {
@@ -299,4 +301,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_screen_text() {
   static std::string text;
   text = frontends::ScreenText(platform::screen);
   return text.c_str();
+}
+
+// The screen's generation (exact below 2^53): the page reads the text again only once it moved.
+extern "C" EMSCRIPTEN_KEEPALIVE double ondrevi2_screen_generation() {
+  return static_cast<double>(platform::screen.generation);
 }

@@ -46,8 +46,9 @@ class WebBackend final : public platform::Backend {
   void Idle(std::int64_t iterations) override;
   // Stops taking the page's keys.
   void End() override;
-  // Saves the browser's copy of the file.
-  void FileWritten() override;
+  // Saves the browser's copy of the file. Where the browser refuses it, the file is taken away
+  // again, as on a disk the program cannot write: the program goes on without it.
+  bool FileWritten() override;
 
   // What the page asked, if anything, that ended the run (or came after its end).
   PageRequest Requested() const { return request_; }
