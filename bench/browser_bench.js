@@ -70,13 +70,14 @@ function describeCpu(cpu) {
          `over ${cpu.seconds.toFixed(1)} s`;
 }
 
-// The site served on 127.0.0.1 and a page of headless chromium at 1280 x 1000 for it.
-async function openSite(siteDir) {
+// The site served on 127.0.0.1 and a page of headless chromium for it (`path` on the site, at
+// `viewport`, 1280 x 1000 unless told).
+async function openSite(siteDir, {path: sitePath = '', viewport = {width: 1280, height: 1000}} = {}) {
   const server = await serve(siteDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const url = `http://127.0.0.1:${server.address().port}/${sitePath}`;
   const browser = await puppeteer.launch(chromiumOptions());
   const page = await browser.newPage();
-  await page.setViewport({width: 1280, height: 1000});
+  await page.setViewport(viewport);
   const close = async () => {
     await browser.close();
     server.close();

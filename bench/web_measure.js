@@ -13,7 +13,9 @@ const seconds = Number(process.argv[3] || 20);
 const cpuOver = async (rootPid, ms) => describeCpu(await cpuFigures(rootPid, ms));
 
 async function main() {
-  const {url, root, page, close} = await openSite(siteDir);
+  // The picture alone, so that the canvas is 1280 x 960 whatever the page around it.
+  const {url, root, page, close} =
+      await openSite(siteDir, {path: 'index.html?embed', viewport: {width: 1280, height: 960}});
   try {
     const {waitFor} = screenReader(page);
     const firstPicture = () => page.evaluate(async () => {
@@ -42,6 +44,7 @@ async function main() {
 
     await page.goto(url);
     console.log(`first visit: first picture (the adapter dialog) at ${(await firstPicture()).toFixed(0)} ms`);
+    console.log(`canvas: ${await page.$eval('#screen', canvas => `${canvas.width} x ${canvas.height}`)}`);
     await waitFor('Graphics adapter');
     await sleep(3000);  // the browser optimises the module in the background at first
     console.log(`CPU in the adapter dialog: ${await cpuOver(root, seconds * 500)}`);

@@ -9,13 +9,20 @@
 #include "platform/screen.h"
 #include "simulation/state.h"
 #include "support/program_run.h"
+#include "support/program_texts.h"
 #include "support/screen_reading.h"
 
 namespace {
 
 using testing_support::Adapter;
 using testing_support::Concat;
-using testing_support::Key;
+using testing_support::kCgaVideoDat;
+using testing_support::kEgaVideoDat;
+using testing_support::kEnter;
+using testing_support::kHerculesVideoDat;
+using testing_support::kOverflowMessage;
+using testing_support::kRecoveryPrompt;
+using testing_support::kVgaVideoDat;
 using testing_support::Repeat;
 using testing_support::RunOptions;
 using testing_support::RunProgramWithKeys;
@@ -23,10 +30,6 @@ using testing_support::ScreenRow;
 using testing_support::Trimmed;
 using testing_support::Typed;
 
-const std::string kEnter = Key(13);
-const std::string kRecoveryPrompt =
-    std::string(12, ' ') + "--  Press 'E' to END  --  any other key to restart  --";
-const std::string kOverflow = "--  Overflow !!!  --  Select different values.";
 const std::string kSineOutOfRange = "Unrecoverable error = 5   --  Select different values.";
 
 // "N" in the first frame, then the parameter screen's five answers ("" takes the default).
@@ -75,7 +78,7 @@ TEST_P(BlowUp, EndsInTheRecoveryPrompt) {
     // Stopped in a wait for a key before the limit: it must be the recovery prompt.
     EXPECT_EQ(bottom, kRecoveryPrompt);
     const std::string row3 = ScreenRow(3);
-    EXPECT_TRUE(row3.starts_with(kOverflow) || row3.starts_with(kSineOutOfRange)) << row3;
+    EXPECT_TRUE(row3.starts_with(kOverflowMessage) || row3.starts_with(kSineOutOfRange)) << row3;
     // And the prompt takes its keys: E ends the program.
     EXPECT_TRUE(RunProgramWithKeys(Concat({keys, {"E"}}), options).ended);
     return;
@@ -83,18 +86,18 @@ TEST_P(BlowUp, EndsInTheRecoveryPrompt) {
   FAIL() << "no blow-up within " << c.mostDoublings << " doublings";
 }
 
-const std::string kVga = " 3             2.7 \r\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Paths, BlowUp,
     ::testing::Values(
-        BlowUpCase{"DoublingOnVga", Adapter::Vga, kVga, {}, 12},
-        BlowUpCase{"DoublingOnEga", Adapter::Ega, " 2             2.7 \r\n", {}, 12},
-        BlowUpCase{"DoublingOnCga", Adapter::Cga, " 1             2.7 \r\n", {}, 12},
-        BlowUpCase{"DoublingOnHercules", Adapter::Hercules, " 4             2.7 \r\n", {}, 12},
-        BlowUpCase{"HugeLengthRatio", Adapter::Vga, kVga, NewParameters("99999999", ""), 20},
-        BlowUpCase{"HugeStep", Adapter::Vga, kVga, NewParameters("", "99999999"), 0},
-        BlowUpCase{"TinyStepDoubled", Adapter::Vga, kVga, NewParameters("", ".0000001"), 30}),
+        BlowUpCase{"DoublingOnVga", Adapter::Vga, kVgaVideoDat, {}, 12},
+        BlowUpCase{"DoublingOnEga", Adapter::Ega, kEgaVideoDat, {}, 12},
+        BlowUpCase{"DoublingOnCga", Adapter::Cga, kCgaVideoDat, {}, 12},
+        BlowUpCase{"DoublingOnHercules", Adapter::Hercules, kHerculesVideoDat, {}, 12},
+        BlowUpCase{"HugeLengthRatio", Adapter::Vga, kVgaVideoDat, NewParameters("99999999", ""),
+                   20},
+        BlowUpCase{"HugeStep", Adapter::Vga, kVgaVideoDat, NewParameters("", "99999999"), 0},
+        BlowUpCase{"TinyStepDoubled", Adapter::Vga, kVgaVideoDat, NewParameters("", ".0000001"),
+                   30}),
     testing_support::CaseName());
 
 // A huge length ratio or a tiny step on its own is a run like any other: it goes on.

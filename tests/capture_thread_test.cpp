@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,8 +38,53 @@ std::vector<std::uint32_t> ScaledRgb(const platform::ScreenState& shown) {
   return testing_support::PictureRgb(picture);
 }
 
+// A screen of `mode` whose every pixel is one of its first 16 colours at random: pictures that
+// hardly compress.
+platform::ScreenState Noise(int mode, std::uint32_t seed) {
+  platform::ScreenState shown = platform::ClearedScreen(*platform::FindMode(mode));
+  for (std::uint8_t& pixel : shown.pixels) {
+    seed = seed * 1664525u + 1013904223u;
+    pixel = static_cast<std::uint8_t>(seed >> 28);
+  }
+  return shown;
+}
+
+// What the thread told, in order: "wrote FILE", or "screenshot failed: MESSAGE [REASON]" and
+// likewise for a recording.
+class ReportLog {
+ public:
+  CaptureReports Reports() {
+    return {[this](const fs::path& file) { Add("wrote " + file.string()); },
+            [this](CaptureKind kind, const OutputError& error) {
+              Add(std::string(kind == CaptureKind::Screenshot ? "screenshot" : "recording") +
+                  " failed: " + error.what() + " [" + error.reason() + "]");
+            }};
+  }
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  void Add(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.push_back(line);
+  }
+
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+// Waits up to 5 s for a recording to count as stopped.
+void AwaitStop(const CaptureThread& capture) {
+  for (int i = 0; i < 500 && capture.Recording(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 class CaptureThreadTest : public testing_support::ScratchFolderTest {
  protected:
+  ReportLog log_;
 };
 
 TEST_F(CaptureThreadTest, WritesTheScaledPictureAndARecordingOfItsTime) {
@@ -45,9 +92,8 @@ TEST_F(CaptureThreadTest, WritesTheScaledPictureAndARecordingOfItsTime) {
   const platform::ScreenState first = Screen(2, 1);
   const platform::ScreenState second = Screen(12, 4);
   const Clock::time_point start = Clock::now();
-  testing::internal::CaptureStderr();
   {
-    CaptureThread capture(captures, 2);
+    CaptureThread capture(captures, 2, log_.Reports());
     capture.Screenshot(first);
     capture.StartRecording(first, start);
     EXPECT_TRUE(capture.Recording());
@@ -55,11 +101,11 @@ TEST_F(CaptureThreadTest, WritesTheScaledPictureAndARecordingOfItsTime) {
     capture.StopRecording(start + std::chrono::milliseconds(1250));
     EXPECT_FALSE(capture.Recording());
   }
-  const std::string reported = testing::internal::GetCapturedStderr();
   EXPECT_EQ(testing_support::FolderEntries(captures),
             (std::vector<std::string>{"recording-0001.gif", "screenshot-0001.png"}));
-  EXPECT_EQ(reported, "ondrevi2: wrote " + (captures / "screenshot-0001.png").string() +
-                          "\nondrevi2: wrote " + (captures / "recording-0001.gif").string() + "\n");
+  EXPECT_EQ(log_.Lines(),
+            (std::vector<std::string>{"wrote " + (captures / "screenshot-0001.png").string(),
+                                      "wrote " + (captures / "recording-0001.gif").string()}));
 
   const testing_support::Picture png = testing_support::ReadPng(captures / "screenshot-0001.png");
   EXPECT_EQ(png.width, 1280);
@@ -79,15 +125,13 @@ TEST_F(CaptureThreadTest, NumbersAfterTheHighestAndNeverOverwrites) {
                            "screenshot-0010.gif", "recording-0009.gif"}) {
     std::ofstream(folder_ / name) << "older";
   }
-  testing::internal::CaptureStderr();
   {
-    CaptureThread capture(folder_, 1);
+    CaptureThread capture(folder_, 1, log_.Reports());
     capture.Screenshot(Screen(12, 2));
     capture.Screenshot(Screen(12, 3));
     capture.StartRecording(Screen(9, 5), Clock::now());
     capture.StopRecording(Clock::now());
   }
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(
       testing_support::FolderEntries(folder_),
       (std::vector<std::string>{"recording-0009.gif", "recording-0010.gif", "screenshot-0001.png",
@@ -104,24 +148,49 @@ TEST_F(CaptureThreadTest, NumbersAfterTheHighestAndNeverOverwrites) {
 TEST_F(CaptureThreadTest, AFolderThatCannotBeMadeStopsTheRecordingWithAMessage) {
   std::ofstream(folder_ / "plain") << "a file, not a folder";
   const fs::path captures = folder_ / "plain" / "captures";
-  testing::internal::CaptureStderr();
   {
-    CaptureThread capture(captures, 1);
+    CaptureThread capture(captures, 1, log_.Reports());
     capture.StartRecording(Screen(12, 1), Clock::now());
-    for (int i = 0; i < 500 && capture.Recording(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    AwaitStop(capture);
     EXPECT_FALSE(capture.Recording()) << "the failed recording still counts as running";
     capture.Shown(Screen(12, 2), Clock::now());
     // A new recording after the failure fails as well, and is reported again.
     capture.StartRecording(Screen(12, 3), Clock::now());
     capture.Screenshot(Screen(12, 3));
   }
-  const std::string reported = testing::internal::GetCapturedStderr();
-  const std::string message =
-      "ondrevi2: cannot make the folder " + captures.string() + ": Not a directory\n";
-  EXPECT_EQ(reported, message + message + message);
+  const std::string message = " failed: cannot make the folder " + captures.string() +
+                              ": Not a directory [Not a directory]";
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"recording" + message, "recording" + message,
+                                                    "screenshot" + message}));
   EXPECT_EQ(testing_support::FolderEntries(folder_), std::vector<std::string>{"plain"});
+}
+
+// A disk that fills up while a recording runs: the recording stops, told once, and leaves
+// nothing behind; a screenshot that still fits is written.
+TEST_F(CaptureThreadTest, ARecordingThatOutgrowsTheDiskStopsAndIsToldOnce) {
+  const fs::path captures = folder_ / "captures";
+  testing_support::WithFileSizeLimit(64 * 1024, [&] {
+    CaptureThread capture(captures, 1, log_.Reports());
+    const Clock::time_point start = Clock::now();
+    capture.StartRecording(Noise(12, 1), start);
+    // Each noisy frame is larger than the disk's room; the first is written once the second
+    // decides how long it shows.
+    for (int frame = 1; frame <= 3; ++frame) {
+      capture.Shown(Noise(12, frame + 1), start + std::chrono::milliseconds(100 * frame));
+    }
+    AwaitStop(capture);
+    EXPECT_FALSE(capture.Recording()) << "a recording whose file failed still counts as running";
+    capture.Shown(Noise(12, 9), start + std::chrono::seconds(1));
+    capture.StopRecording(start + std::chrono::seconds(2));
+    capture.Screenshot(Screen(12, 3));
+  });
+  EXPECT_EQ(log_.Lines(),
+            (std::vector<std::string>{"recording failed: cannot write " +
+                                          (captures / "recording-0001.gif").string() +
+                                          ": File too large [File too large]",
+                                      "wrote " + (captures / "screenshot-0001.png").string()}));
+  EXPECT_EQ(testing_support::FolderEntries(captures),
+            std::vector<std::string>{"screenshot-0001.png"});
 }
 
 }  // namespace

@@ -17,13 +17,14 @@
 #include "simulation/model.h"
 #include "simulation/state.h"
 #include "support/program_run.h"
+#include "support/program_texts.h"
 #include "support/screen_reading.h"
 
 namespace {
 
 using testing_support::Adapter;
 using testing_support::Concat;
-using testing_support::Key;
+using testing_support::kEnter;
 using testing_support::Repeat;
 using testing_support::RunOptions;
 using testing_support::RunProgramWithKeys;
@@ -31,7 +32,6 @@ using testing_support::ScreenRow;
 using testing_support::Trimmed;
 using testing_support::Typed;
 
-const std::string kEnter = Key(13);
 const std::string kFieldMarkers = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
 
 bool SameBits(const simulation::PendulumState& a, const simulation::PendulumState& b) {

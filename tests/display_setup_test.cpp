@@ -8,31 +8,33 @@
 #include <string>
 #include <vector>
 
+#include "platform/adapters.h"
 #include "platform/bios.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "program/run.h"
 #include "setup/state.h"
 #include "support/program_run.h"
+#include "support/program_texts.h"
+#include "support/scratch_folder.h"
 #include "support/screen_reading.h"
 
 namespace {
 
 using testing_support::Adapter;
 using testing_support::Concat;
+using testing_support::FileBytesIfAny;
+using testing_support::kCgaVideoDat;
+using testing_support::kEgaVideoDat;
+using testing_support::kEnter;
 using testing_support::Key;
+using testing_support::kHerculesVideoDat;
+using testing_support::kVgaVideoDat;
 using testing_support::Repeat;
 using testing_support::RunOptions;
 using testing_support::RunProgramWithKeys;
 using testing_support::ScreenRow;
 using testing_support::Trimmed;
-
-const std::string kEnter = Key(13);
-
-std::optional<std::string> FileContents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 RunOptions FirstRun(Adapter adapter) {
   RunOptions options;
@@ -51,7 +53,7 @@ RunOptions WithFile(std::string contents, Adapter adapter = Adapter::Vga) {
 TEST(FirstRun, VgaDialogThenCalibrationWritesTheFile) {
   const auto result = RunProgramWithKeys({kEnter, kEnter, ""}, FirstRun(Adapter::Vga));
   EXPECT_FALSE(result.ended);
-  EXPECT_EQ(FileContents(result.folder / "video.dat"), std::string(" 3             2.7 \r\n"));
+  EXPECT_EQ(FileBytesIfAny(result.folder / "video.dat"), kVgaVideoDat);
   const setup::DisplayMetrics& m = setup::state.displayMetrics;
   EXPECT_EQ(m.adapterCode, 3);
   EXPECT_EQ(m.screenHeight, 480);
@@ -144,43 +146,31 @@ TEST_P(ChosenAdapter, SetsItsModeAndWritesItsCode) {
   EXPECT_FALSE(result.ended);
   EXPECT_EQ(platform::screen.mode, c.mode);
   EXPECT_EQ(setup::state.displayMetrics.screenHeight, c.screenHeight);
-  EXPECT_EQ(FileContents(result.folder / "video.dat"), c.file);
+  EXPECT_EQ(FileBytesIfAny(result.folder / "video.dat"), c.file);
   EXPECT_EQ(platform::bios.videoMode, c.biosByte);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, ChosenAdapter,
     ::testing::Values(
-        AdapterCase{"VgaTakesCga",
-                    Adapter::Vga,
-                    {"1", kEnter, kEnter},
-                    " 1             2.7 \r\n",
-                    2,
-                    200,
-                    6},
+        AdapterCase{"VgaTakesCga", Adapter::Vga, {"1", kEnter, kEnter}, kCgaVideoDat, 2, 200, 6},
         AdapterCase{"VgaTakesEgaAfterARefusal",
                     Adapter::Vga,
                     {"7", kEnter, "2", kEnter, kEnter},
-                    " 2             2.7 \r\n",
+                    kEgaVideoDat,
                     9,
                     350,
                     0x10},
+        AdapterCase{"EgaDefault", Adapter::Ega, {kEnter, kEnter}, kEgaVideoDat, 9, 350, 0x10},
+        AdapterCase{"CgaAnyKey", Adapter::Cga, {"x", kEnter}, kCgaVideoDat, 2, 200, 6},
         AdapterCase{
-            "EgaDefault", Adapter::Ega, {kEnter, kEnter}, " 2             2.7 \r\n", 9, 350, 0x10},
-        AdapterCase{"CgaAnyKey", Adapter::Cga, {"x", kEnter}, " 1             2.7 \r\n", 2, 200, 6},
-        AdapterCase{"HerculesYes",
-                    Adapter::Hercules,
-                    {kEnter, kEnter},
-                    " 4             2.7 \r\n",
-                    3,
-                    348,
-                    6}),
+            "HerculesYes", Adapter::Hercules, {kEnter, kEnter}, kHerculesVideoDat, 3, 348, 6}),
     testing_support::CaseName());
 
 TEST(Dialog, HerculesNoEndsTheProgram) {
   const auto result = RunProgramWithKeys({"n", kEnter}, FirstRun(Adapter::Hercules));
   EXPECT_TRUE(result.ended);
-  EXPECT_FALSE(FileContents(result.folder / "video.dat"));
+  EXPECT_FALSE(FileBytesIfAny(result.folder / "video.dat"));
 }
 
 struct CalibrationCase {
@@ -195,7 +185,7 @@ TEST_P(Calibration, StoresTheAspect) {
   const CalibrationCase& c = GetParam();
   const auto result =
       RunProgramWithKeys(Concat({{kEnter}, c.keys, {kEnter, ""}}), FirstRun(Adapter::Vga));
-  const auto file = FileContents(result.folder / "video.dat");
+  const auto file = FileBytesIfAny(result.folder / "video.dat");
   ASSERT_TRUE(file);
   EXPECT_EQ(file->substr(0, 14), " 3            ");
   EXPECT_EQ(file->substr(14), c.aspectText + "\r\n");
@@ -256,7 +246,7 @@ TEST_P(VideoFile, ReadsOrStops) {
   const FileCase& c = GetParam();
   const auto result = RunProgramWithKeys({}, WithFile(c.contents, c.adapter));
   EXPECT_EQ(result.frames >= 1, c.runs);
-  EXPECT_EQ(FileContents(result.folder / "video.dat"), c.contents) << "the file is left alone";
+  EXPECT_EQ(FileBytesIfAny(result.folder / "video.dat"), c.contents) << "the file is left alone";
   if (!c.runs) {
     bool found = false;
     for (int row = 1; row <= platform::screen.textRows; ++row) {
@@ -313,6 +303,42 @@ TEST(VideoFile, AFolderInItsPlaceRunsTheFirstRunAndTheProgramGoesOn) {
     ++entries;
   }
   EXPECT_EQ(entries, 1u) << "no temporary left behind";
+}
+
+// A backend that keeps files beyond the process and is refused (a browser that refuses its
+// storage): it takes the written file away again and says so.
+class RefusingBackend : public testing_support::ScriptedBackend {
+ public:
+  RefusingBackend(std::vector<std::string> keys, std::filesystem::path file)
+      : ScriptedBackend(std::move(keys)), file_(std::move(file)) {}
+  bool FileWritten() override {
+    ++refused;
+    std::filesystem::remove(file_);
+    return false;
+  }
+  int refused = 0;
+
+ private:
+  std::filesystem::path file_;
+};
+
+// As on a folder that cannot be written: the program goes on without the file, and the next
+// run asks again.
+TEST(VideoFile, AFileTheBackendCannotKeepLeavesTheProgramGoingOnAndTheNextRunAsks) {
+  const std::filesystem::path folder = testing_support::NewRunFolder(std::nullopt);
+  for (int run = 1; run <= 2; ++run) {
+    RefusingBackend backend({kEnter, kEnter, "", ""}, folder / "video.dat");
+    program::RunOptions options;
+    options.adapter = platform::Offers(Adapter::Vga);
+    options.workFolder = folder;
+    const program::RunOutcome outcome = program::Run(backend, options);
+    EXPECT_EQ(outcome.end, program::RunEnd::KeysUsedUp) << "run " << run;
+    EXPECT_EQ(backend.refused, 1) << "run " << run << " did not ask for the display";
+    EXPECT_GE(outcome.frames, 2) << "run " << run << ": the animation does not run";
+    EXPECT_EQ(Trimmed(ScreenRow(1)).substr(0, 15), "double pendulum") << "run " << run;
+    EXPECT_EQ(setup::state.fileStatus, "bad") << "run " << run;
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "run " << run << " left a file";
+  }
 }
 
 TEST(VideoFile, ARunThatReadTheFileAsksNothing) {

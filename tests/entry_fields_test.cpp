@@ -10,15 +10,16 @@
 #include "platform/graphics.h"
 #include "platform/text.h"
 #include "support/program_run.h"
+#include "support/program_texts.h"
 #include "support/screen_reading.h"
 
 namespace {
 
 using testing_support::Extended;
+using testing_support::kEnter;
 using testing_support::Key;
 using testing_support::ScreenRow;
 
-const std::string kEnter = Key(13);
 const std::string kBackspace = Key(8);
 const std::string kCtrlC = Key(3);
 const std::string kMarker = "\xB0";

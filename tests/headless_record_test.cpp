@@ -15,6 +15,7 @@
 #include "support/picture_rgb.h"
 #include "support/png_reading.h"
 #include "support/program_run.h"
+#include "support/program_texts.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using testing_support::GifAnimation;
 using testing_support::ReadGif;
 using testing_support::ReadPng;
 
-constexpr const char* kVgaVideoDat = " 3             2.7 \r\n";
+using testing_support::kVgaVideoDat;
 
 // When each frame of the animation begins, in hundredths.
 std::vector<int> Starts(const GifAnimation& animation) {
@@ -39,9 +40,6 @@ std::vector<int> Starts(const GifAnimation& animation) {
 
 class HeadlessRecord : public testing_support::HeadlessCliTest {
  protected:
-  void WriteVideoDat(const std::string& contents) {
-    std::ofstream(folder_ / "work" / "video.dat", std::ios::binary) << contents;
-  }
   // The files in the test folder besides "work" and the run's out.txt and err.txt.
   std::vector<std::string> Outputs() const {
     std::vector<std::string> names;

@@ -1,97 +1,44 @@
 // Whole runs of ondrevi2-headless: how they stop, and what they leave behind.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/headless_cli.h"
+#include "support/png_reading.h"
+#include "support/program_texts.h"
+#include "support/scratch_folder.h"
+#include "support/text_parts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kVgaVideoDat[] = " 3             2.7 \r\n";
-constexpr char kCgaVideoDat[] = " 1             2.7 \r\n";
+using Outcome = testing_support::CliOutcome;
+using testing_support::FileBytes;
+using testing_support::kCgaVideoDat;
+using testing_support::kVgaVideoDat;
+using testing_support::Split;
+
 constexpr char kTraceHeader[] =
     "frame,stepCount,idleIterations,aTheta1,aOmega1,aTheta2,aOmega2,bTheta1,bOmega1,bTheta2,"
     "bOmega2";
 
-std::string Quote(const std::string& argument) {
-  std::string quoted = "'";
-  for (const char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  return parts;
-}
-
-struct Outcome {
-  int status = -1;
-  std::string err;
-};
-
-struct PngSize {
-  unsigned width = 0;
-  unsigned height = 0;
-};
-
-PngSize ReadPngSize(const fs::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-  const PngSize size{image.width, image.height};
-  png_image_free(&image);
-  return size;
-}
-
-class HeadlessRun : public ::testing::Test {
+class HeadlessRun : public testing_support::HeadlessCliTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ondrevi2-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    fs::create_directory(folder_ / "work");
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  void WriteVideoDat(const std::string& contents) {
-    std::ofstream(folder_ / "work" / "video.dat", std::ios::binary) << contents;
-  }
-
-  // Runs the program (a hang ends as status 124) from the test folder with `--workdir work` and
-  // `arguments`.
+  // Runs the program from the test folder with `--workdir work` and `arguments`.
   Outcome Run(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + Quote(folder_.string()) + " && timeout 120 " +
-                          Quote(ONDREVI2_HEADLESS_EXE) + " --workdir work";
-    for (const std::string& argument : arguments) command += " " + Quote(argument);
-    command += " >/dev/null 2>err.txt </dev/null";
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    if (raw != -1 && WIFEXITED(raw)) outcome.status = WEXITSTATUS(raw);
-    outcome.err = ReadFile(folder_ / "err.txt");
-    return outcome;
+    std::vector<std::string> all = {"--workdir", "work"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return HeadlessCliTest::Run(all);
   }
 
   // The trace's rows as fields, checking the header.
   std::vector<std::vector<std::string>> TraceRows(const std::string& name) {
-    const std::vector<std::string> lines = Split(ReadFile(folder_ / name), '\n');
+    const std::vector<std::string> lines = Split(FileBytes(folder_ / name), '\n');
     EXPECT_FALSE(lines.empty());
     if (lines.empty()) return {};
     EXPECT_EQ(lines[0], kTraceHeader);
@@ -99,8 +46,6 @@ class HeadlessRun : public ::testing::Test {
     for (std::size_t i = 1; i < lines.size(); ++i) rows.push_back(Split(lines[i], ','));
     return rows;
   }
-
-  fs::path folder_;
 };
 
 struct StopCase {
@@ -182,17 +127,17 @@ TEST_F(HeadlessRun, SameOptionsSameOutputs) {
   ASSERT_EQ(Run(first).status, 0);
   ASSERT_EQ(Run(second).status, 0);
   for (const char* extension : {".csv", ".png", ".txt"}) {
-    const std::string one = ReadFile(folder_ / (std::string("1") + extension));
+    const std::string one = FileBytes(folder_ / (std::string("1") + extension));
     EXPECT_FALSE(one.empty()) << extension;
-    EXPECT_EQ(one, ReadFile(folder_ / (std::string("2") + extension))) << extension;
+    EXPECT_EQ(one, FileBytes(folder_ / (std::string("2") + extension))) << extension;
   }
 }
 
 struct ScreenCase {
   const char* adapter;
-  const char* videoDat;
-  unsigned width;
-  unsigned height;
+  std::string videoDat;
+  int width;
+  int height;
   std::size_t rows;
 };
 
@@ -207,10 +152,10 @@ TEST_F(HeadlessRun, ScreenshotAndTextOfTheMainScreen) {
                                  "main.png", "--text", "main.txt"});
     EXPECT_EQ(outcome.status, 0) << c.adapter;
     EXPECT_EQ(outcome.err, "frame limit\n") << c.adapter;
-    const PngSize size = ReadPngSize(folder_ / "main.png");
-    EXPECT_EQ(size.width, c.width) << c.adapter;
-    EXPECT_EQ(size.height, c.height) << c.adapter;
-    const std::string text = ReadFile(folder_ / "main.txt");
+    const testing_support::Picture picture = testing_support::ReadPng(folder_ / "main.png");
+    EXPECT_EQ(picture.width, c.width) << c.adapter;
+    EXPECT_EQ(picture.height, c.height) << c.adapter;
+    const std::string text = FileBytes(folder_ / "main.txt");
     EXPECT_EQ(Split(text, '\n').size(), c.rows) << c.adapter;
     EXPECT_NE(text.find("Separation"), std::string::npos) << c.adapter << "\n" << text;
   }
@@ -221,7 +166,7 @@ TEST_F(HeadlessRun, FirstRunWritesVideoDatIntoTheWorkdir) {
   const Outcome outcome = Run({"--keys", "{enter}{enter}E"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "ended\n");
-  EXPECT_EQ(ReadFile(folder_ / "work" / "video.dat"), kVgaVideoDat);
+  EXPECT_EQ(FileBytes(folder_ / "work" / "video.dat"), kVgaVideoDat);
   EXPECT_FALSE(fs::exists(folder_ / "video.dat"));
 }
 
@@ -232,7 +177,7 @@ TEST_F(HeadlessRun, UnwritableOutputExits1NamingItAndWritesTheOthers) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_TRUE(outcome.err.starts_with("ended\n")) << outcome.err;
   EXPECT_NE(outcome.err.find("missing/shot.png"), std::string::npos) << outcome.err;
-  EXPECT_NE(ReadFile(folder_ / "screen.txt").find("Separation"), std::string::npos);
+  EXPECT_NE(FileBytes(folder_ / "screen.txt").find("Separation"), std::string::npos);
 }
 
 TEST_F(HeadlessRun, AdapterWithoutGraphicsEndsInTheFatalReport) {
@@ -240,7 +185,7 @@ TEST_F(HeadlessRun, AdapterWithoutGraphicsEndsInTheFatalReport) {
   const Outcome outcome = Run({"--adapter", "none", "--keys", "n{enter}", "--text", "t.txt"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "ended\n");
-  EXPECT_NE(ReadFile(folder_ / "t.txt").find("QBHERC"), std::string::npos);
+  EXPECT_NE(FileBytes(folder_ / "t.txt").find("QBHERC"), std::string::npos);
 }
 
 }  // namespace

@@ -10,39 +10,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/program_texts.h"
+#include "support/scratch_folder.h"
+#include "support/text_parts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kVgaVideoDat[] = " 3             2.7 \r\n";
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
+using testing_support::FileBytes;
+using testing_support::FolderEntries;
+using testing_support::kVgaVideoDat;
+using testing_support::Split;
 
 struct SignalCase {
   const char* what;
@@ -70,11 +53,7 @@ const SignalCase kCases[] = {
 
 class HeadlessSignal : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ondrevi2-signal-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
+  void SetUp() override { folder_ = testing_support::MakeScratchFolder("signal_"); }
   void TearDown() override { fs::remove_all(folder_); }
 
   // Starts the program with `arguments`, its standard error into `err`, sends the signal after
@@ -129,14 +108,14 @@ TEST_P(HeadlessSignal, EndsTheRunAsTheProgramsOwnEndWithItsOutputs) {
     if (c.videoDat) std::ofstream(work / "dat" / "video.dat", std::ios::binary) << kVgaVideoDat;
 
     EXPECT_EQ(RunAndSignal(work, c.keys, std::chrono::milliseconds(300)), 0);
-    EXPECT_EQ(ReadFile(work / "err.txt"), "ended\n");
-    const std::string text = ReadFile(work / "screen.txt");
+    EXPECT_EQ(FileBytes(work / "err.txt"), "ended\n");
+    const std::string text = FileBytes(work / "screen.txt");
     EXPECT_NE(text.find(c.onScreen), std::string::npos) << text;
     const fs::path shot = work / "screen.png";
     EXPECT_TRUE(fs::is_regular_file(shot) && fs::file_size(shot) > 0);
 
     // Every frame that began has its row, in order; the signal stopped it.
-    const std::vector<std::string> rows = Lines(ReadFile(work / "trace.csv"));
+    const std::vector<std::string> rows = Split(FileBytes(work / "trace.csv"), '\n');
     ASSERT_FALSE(rows.empty());
     for (std::size_t i = 1; i < rows.size(); ++i) {
       ASSERT_EQ(rows[i].substr(0, rows[i].find(',')), std::to_string(i)) << rows[i];
@@ -144,10 +123,10 @@ TEST_P(HeadlessSignal, EndsTheRunAsTheProgramsOwnEndWithItsOutputs) {
 
     // video.dat is complete or absent, and nothing else is left in its folder.
     const bool expectFile = c.videoDat || c.writesVideoDat;
-    EXPECT_EQ(Entries(work / "dat"),
+    EXPECT_EQ(FolderEntries(work / "dat"),
               expectFile ? std::vector<std::string>{"video.dat"} : std::vector<std::string>{});
     if (expectFile) {
-      EXPECT_EQ(ReadFile(work / "dat" / "video.dat"), kVgaVideoDat);
+      EXPECT_EQ(FileBytes(work / "dat" / "video.dat"), kVgaVideoDat);
     }
   }
 }
@@ -187,7 +166,7 @@ TEST_P(HeadlessSignal, EndsAWaitOnABlockedOutput) {
     if (reader >= 0) close(reader);
     const std::string failure =
         "ondrevi2-headless: cannot write " + fifo.string() + ": Interrupted system call\n";
-    EXPECT_EQ(ReadFile(work / "err.txt"), c.stopLine ? c.stopLine + failure : failure);
+    EXPECT_EQ(FileBytes(work / "err.txt"), c.stopLine ? c.stopLine + failure : failure);
     EXPECT_EQ(fs::exists(work / "screen.png"), c.stopLine != nullptr);
     EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
   }

@@ -11,14 +11,14 @@
 
 #include "platform/adapters.h"
 #include "program/run.h"
+#include "support/program_texts.h"
 
 namespace {
 
 using testing_support::Concat;
+using testing_support::kVgaVideoDat;
 using testing_support::Repeat;
 using testing_support::ScriptedBackend;
-
-const std::string kVga = " 3             2.7 \r\n";
 
 struct Observed {
   std::vector<std::int64_t> drawn;
@@ -29,7 +29,7 @@ program::RunOutcome RunObserved(ScriptedBackend& backend, Observed& seen,
                                 std::optional<std::int64_t> frameLimit = {}) {
   program::RunOptions options;
   options.adapter = platform::Offers(platform::Adapter::Vga);
-  options.workFolder = testing_support::NewRunFolder(kVga);
+  options.workFolder = testing_support::NewRunFolder(kVgaVideoDat);
   options.frameLimit = frameLimit;
   options.frameDrawn = [&seen](std::int64_t frame) { seen.drawn.push_back(frame); };
   options.frameEnded = [&seen](std::int64_t frame, std::int64_t idle) {

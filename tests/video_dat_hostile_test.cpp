@@ -16,28 +16,23 @@
 #include "platform/screen.h"
 #include "setup/state.h"
 #include "support/program_run.h"
+#include "support/program_texts.h"
+#include "support/scratch_folder.h"
 #include "support/screen_reading.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using testing_support::Key;
+using testing_support::FileBytesIfAny;
+using testing_support::kEnter;
+using testing_support::kOverflowMessage;
+using testing_support::kRecoveryPrompt;
+using testing_support::kVgaVideoDat;
 using testing_support::RunOptions;
 using testing_support::RunProgramWithKeys;
 using testing_support::ScreenRow;
 using testing_support::Trimmed;
-
-const std::string kEnter = Key(13);
-const std::string kVgaFile = " 3             2.7 \r\n";
-const std::string kRecoveryPrompt =
-    std::string(12, ' ') + "--  Press 'E' to END  --  any other key to restart  --";
-
-std::optional<std::string> FileContents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The first row from the top that reads `text` (trailing blanks ignored); 0 when none does.
 int RowReading(const std::string& text) {
@@ -78,7 +73,7 @@ TEST_P(HostileFile, EndsByTheRulesAndIsLeftAlone) {
   const auto result = RunProgramWithKeys({}, WithFile(c.contents));
   EXPECT_FALSE(result.ended);
   EXPECT_EQ(setup::state.fileStatus, "") << "the file was read";
-  EXPECT_EQ(FileContents(result.folder / "video.dat"), c.contents) << "the file is left alone";
+  EXPECT_EQ(FileBytesIfAny(result.folder / "video.dat"), c.contents) << "the file is left alone";
   const int bottom = platform::screen.textRows;
   switch (c.ending) {
     case Ending::Runs:
@@ -112,7 +107,6 @@ HostileCase Runs(const char* name, std::string contents) {
 }
 
 const std::string kDivisionByZero = "Unrecoverable error = 11   --  Select different values.";
-const std::string kOverflow = "--  Overflow !!!  --  Select different values.";
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, HostileFile,
@@ -154,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"UnderflowToZeroAspect", "3,1e-99", Ending::Recovery, kDivisionByZero, ""},
         HostileCase{"MillionDigitsToZeroAspect", "3,." + std::string(1'000'000, '0') + "27",
                     Ending::Recovery, kDivisionByZero, ""},
-        HostileCase{"SubnormalAspect", "3,1e-40", Ending::Recovery, kOverflow, ""}),
+        HostileCase{"SubnormalAspect", "3,1e-40", Ending::Recovery, kOverflowMessage, ""}),
     testing_support::CaseName());
 
 // An aspect of 0 (or one so small that the window overflows) is used as read: the restart
@@ -175,7 +169,7 @@ TEST(HostileAspect, TheRecoveryPromptLeadsToAFatalStopThatNamesTheError) {
     EXPECT_EQ(Trimmed(ScreenRow(row + 1)), "Hit any key to return to system");
     EXPECT_TRUE(RunProgramWithKeys({"x", "y"}, WithFile(c.contents)).ended);
     EXPECT_TRUE(RunProgramWithKeys({"E"}, WithFile(c.contents)).ended);
-    EXPECT_EQ(FileContents(result.folder / "video.dat"), c.contents);
+    EXPECT_EQ(FileBytesIfAny(result.folder / "video.dat"), c.contents);
   }
 }
 
@@ -204,7 +198,7 @@ TEST_P(UnreadableFile, RunsTheFirstRunAndWritesTheFile) {
   EXPECT_GE(result.frames, 1);
   const fs::path file = result.folder / "video.dat";
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
-  EXPECT_EQ(FileContents(file), kVgaFile);
+  EXPECT_EQ(FileBytesIfAny(file), kVgaVideoDat);
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(result.folder)) ++entries;
   EXPECT_EQ(entries, 1u) << "no temporary left behind";
@@ -240,11 +234,11 @@ TEST(UnreadableFile, AFifoDoesNotHoldUpTheStart) {
   // Read back only once it is a regular file: opening the FIFO would hang the test itself.
   const bool regular = fs::is_regular_file(fs::symlink_status(folder / "video.dat"));
   const std::optional<std::string> contents =
-      regular ? FileContents(folder / "video.dat") : std::nullopt;
+      regular ? FileBytesIfAny(folder / "video.dat") : std::nullopt;
   fs::remove_all(folder);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "124: the run hung";
-  EXPECT_EQ(contents, kVgaFile);
+  EXPECT_EQ(contents, kVgaVideoDat);
 }
 
 }  // namespace

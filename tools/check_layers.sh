@@ -2,6 +2,7 @@
 # Checks that every folder of src/ includes only from the folders it may use (docs/architecture.md):
 #
 #   app → program → display → simulation, setup → platform
+#   app → chaos → simulation → platform (ondrevi2-map's logic uses the model alone)
 #   app → frontends/<name> → frontends/captures → frontends/common → platform
 #   only app reaches a front end; a front end never reaches the program above the platform
 #
@@ -21,9 +22,10 @@ allowed() {
     platform/*) echo 'platform/' ;;
     simulation/*) echo 'platform/ simulation/' ;;
     setup/*) echo 'platform/ setup/' ;;
+    chaos/*) echo 'platform/ simulation/ chaos/' ;;
     display/*) echo 'platform/ simulation/ setup/ display/' ;;
     program/*) echo 'platform/ simulation/ setup/ display/ program/' ;;
-    app/*) echo 'platform/ simulation/ setup/ display/ program/ frontends/ app/' ;;
+    app/*) echo 'platform/ simulation/ setup/ display/ program/ chaos/ frontends/ app/' ;;
     *) echo '' ;;
   esac
 }

@@ -3,15 +3,12 @@
 
 #include <cstdint>
 
+#include "simulation/separation.h"
+
 namespace display {
 
 // World coordinates of one pendulum's bobs as last drawn (pivot at the origin, y upward).
-struct BobPositions {
-  float x1 = 0;
-  float y1 = 0;
-  float x2 = 0;
-  float y2 = 0;
-};
+using BobPositions = simulation::BobPositions;
 
 struct DisplayState {
   BobPositions positionsA;

@@ -1,6 +1,7 @@
 #include "platform/errors.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "platform/keyboard.h"
@@ -28,30 +29,43 @@ std::string_view ModuleName(HandlerSlot slot) {
   return slot == HandlerSlot::Program ? "module PROGRAM" : "module SETUP";
 }
 
+// While a handler runs: its slot is the running one and marked busy; both are as they were
+// again however the handler leaves.
+class HandlerRunScope {
+ public:
+  explicit HandlerRunScope(HandlerSlot slot)
+      : index_(Index(slot)),
+        wasRunning_(std::exchange(trapping.handlerRunning[index_], true)),
+        slot_(slot) {}
+  ~HandlerRunScope() { trapping.handlerRunning[index_] = wasRunning_; }
+  HandlerRunScope(const HandlerRunScope&) = delete;
+  HandlerRunScope& operator=(const HandlerRunScope&) = delete;
+
+ private:
+  std::size_t index_;
+  bool wasRunning_;
+  detail::SlotScope slot_;
+};
+
 // Runs the handler of `slot` on error `code`. Returns whether it asked to retry or resume next;
 // throws for ResumeAt, EndProgram and fatal stops.
 bool RunHandler(HandlerSlot slot, int code) {
-  const std::size_t index = Index(slot);
-  ErrorHandler handler = trapping.handlers[index];
-  if (handler == nullptr || trapping.handlerRunning[index]) FatalStop(code, slot);
+  ErrorHandler handler = trapping.handlers[Index(slot)];
+  if (handler == nullptr || trapping.handlerRunning[Index(slot)]) FatalStop(code, slot);
 
   trapping.errorCode = code;
   trapping.resolved = false;
-  trapping.handlerRunning[index] = true;
-  const HandlerSlot previousSlot = std::exchange(trapping.runningSlot, slot);
-  try {
-    handler();
-  } catch (const RuntimeError& inner) {
-    trapping.handlerRunning[index] = false;
-    trapping.runningSlot = previousSlot;
-    FatalStop(inner.code, slot);
-  } catch (...) {
-    trapping.handlerRunning[index] = false;
-    trapping.runningSlot = previousSlot;
-    throw;
+  // An error inside the handler is a fatal stop, reported once the handler's scope is left.
+  std::optional<int> innerError;
+  {
+    const HandlerRunScope running(slot);
+    try {
+      handler();
+    } catch (const RuntimeError& inner) {
+      innerError = inner.code;
+    }
   }
-  trapping.handlerRunning[index] = false;
-  trapping.runningSlot = previousSlot;
+  if (innerError) FatalStop(*innerError, slot);
   return trapping.resolved;
 }
 

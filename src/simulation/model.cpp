@@ -100,8 +100,10 @@ float RemainderOfMagnitude(float angle, float twoPi) {
 }  // namespace
 
 void ComputeCoefficients() {
-  const SimParameters& p = state.parameters;
-  ModelCoefficients& c = state.coefficients;
+  FillCoefficients(state.parameters, state.coefficients);
+}
+
+void FillCoefficients(const SimParameters& p, ModelCoefficients& c) {
   const long double totalMass = static_cast<long double>(p.mass1) + p.mass2;
   c.m2gL1 = StoreSingle(static_cast<long double>(p.mass2) * kGravity * p.length1);
   c.m2gL2 = StoreSingle(static_cast<long double>(p.mass2) * kGravity * p.length2);
@@ -169,23 +171,24 @@ void IntegrateStep(PendulumState& pendulum) {
 // give 0. A NaN, which cannot reach here either, passes through unchanged, as through the loop.
 // Nothing in here raises.
 float WrapAngle(float angle) {
-  return platform::RunAsSetupTools([angle]() -> float {
-    const float twoPi = state.twoPi;
-    if (std::isinf(angle)) return 0.0f;
-    if (angle > twoPi) {
-      float a = angle;
-      return ReduceMagnitude(a, twoPi) ? a : RemainderOfMagnitude(a, twoPi);
+  return platform::RunAsSetupTools([angle]() -> float { return WrapAngleBy(angle, state.twoPi); });
+}
+
+float WrapAngleBy(float angle, float twoPi) {
+  if (std::isinf(angle)) return 0.0f;
+  if (angle > twoPi) {
+    float a = angle;
+    return ReduceMagnitude(a, twoPi) ? a : RemainderOfMagnitude(a, twoPi);
+  }
+  if (angle < 0) {
+    float a = -angle;
+    if (!ReduceMagnitude(a, twoPi)) {
+      const float r = RemainderOfMagnitude(a, twoPi);
+      return r == 0 ? 0.0f : twoPi - r;
     }
-    if (angle < 0) {
-      float a = -angle;
-      if (!ReduceMagnitude(a, twoPi)) {
-        const float r = RemainderOfMagnitude(a, twoPi);
-        return r == 0 ? 0.0f : twoPi - r;
-      }
-      return -a + twoPi;
-    }
-    return angle;
-  });
+    return -a + twoPi;
+  }
+  return angle;
 }
 
 }  // namespace simulation

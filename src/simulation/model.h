@@ -10,6 +10,10 @@ namespace simulation {
 // Fills state.coefficients from state.parameters.
 void ComputeCoefficients();
 
+// Fills `coefficients` from `parameters`, field by field as ComputeCoefficients does (an error
+// leaves the fields before it written). Touches no program-wide state; raises 6 or 11.
+void FillCoefficients(const SimParameters& parameters, ModelCoefficients& coefficients);
+
 // halfStep and sixthStep from state.parameters.stepSize.
 void ComputeStepFractions();
 
@@ -22,5 +26,9 @@ void IntegrateStep(PendulumState& pendulum);
 // Brings an angle into [0, twoPi] by whole turns, as the plain loop of single additions would;
 // ends fast for every finite input. Runs as set-up-tools code.
 float WrapAngle(float angle);
+
+// WrapAngle's result for the given twoPi, outside any handler slot: it raises nothing and touches
+// no program-wide state, so other threads may call it.
+float WrapAngleBy(float angle, float twoPi);
 
 }  // namespace simulation

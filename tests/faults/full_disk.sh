@@ -6,7 +6,7 @@
 #   full_disk.sh HEADLESS
 # Exits 77 (skip) where a tmpfs may not be mounted (it needs root).
 set -uo pipefail
-. "$(dirname "$0")/../window/common.sh"
+. "$(dirname "$0")/../support/common.sh"
 
 headless=$(realpath "$1")
 work=$(mktemp -d)
@@ -29,7 +29,6 @@ if ! mount_tmpfs probe 64k; then
   exit 77
 fi
 
-vga_dat=$' 3             2.7 \r\n'
 passed=0
 outputs=(trace.csv shot.png screen.txt)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every write of ondrevi2-headless (video.dat, --screenshot, --text, --trace, --record) made to
-# fail at each system call that can fail: creating the file, a write, fsync, close and rename.
+# fail at each system call that can fail: creating the file, a write, fsync, close, rename and
+# the folder's fsync after it.
 # strace fails the one call (found by a first, clean run under strace) with an error number;
 # each case checks the status and message (or, for video.dat, the program's own report), that
 # the earlier file is intact (or that there is none) and that no temporary file is left. Then a
@@ -8,7 +9,7 @@
 #   write_faults.sh HEADLESS
 # Exits 77 (skip) when strace is missing or may not trace here.
 set -uo pipefail
-. "$(dirname "$0")/../window/common.sh"
+. "$(dirname "$0")/../support/common.sh"
 
 headless=$(realpath "$1")
 require_tools strace
@@ -20,7 +21,6 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 make_work_folder
 
-vga_dat=$' 3             2.7 \r\n'
 passed=0
 
 # The arguments of a run of each write path, from a folder holding dat/ (the work folder).
@@ -72,9 +72,10 @@ temporaries_left() {
   find "$work/run" -name '.*.??????' -type f | sed "s|$work/run/||"
 }
 
-# check_output PATH REASON: the output failed as it must at the call $injected names.
+# check_output PATH REASON [in_place]: the output failed as it must at the call $injected
+# names; with in_place the new file holds its name (else the earlier one does).
 check_output() {
-  local path=$1 reason=$2 what="$1, $injected"
+  local path=$1 reason=$2 in_place=${3:-} what="$1, $injected"
   local message="ondrevi2-headless: cannot write $path: $reason"
   local expected="frame limit
 $message"
@@ -82,14 +83,19 @@ $message"
   case $path in trace.csv | record.gif) [ "${injected%% *}" = openat ] && expected=$message ;; esac
   [ $status -eq 1 ] || fail "$what: status $status, expected 1"
   [ "$(cat "$work/err")" = "$expected" ] || fail "$what: stderr '$(cat "$work/err")'"
-  [ "$(cat "$work/run/$path")" = "earlier $path" ] || fail "$what: the earlier file was changed"
+  if [ -n "$in_place" ]; then
+    [ -s "$work/run/$path" ] && ! printf 'earlier %s' "$path" | cmp -s - "$work/run/$path" ||
+      fail "$what: the new file is not in place"
+  else
+    [ "$(cat "$work/run/$path")" = "earlier $path" ] || fail "$what: the earlier file was changed"
+  fi
 }
 
-# check_video_dat CODE MESSAGE: the first run's write failed as it must at the call $injected
-# names: with a code it stops with the set-up's report, without one the program goes on
-# without the file.
+# check_video_dat CODE MESSAGE [in_place]: the first run's write failed as it must at the call
+# $injected names: with a code it stops with the set-up's report, without one the program goes
+# on without the file; with in_place the complete file holds its name (else there is none).
 check_video_dat() {
-  local code=$1 message=$2 what="video.dat, $injected"
+  local code=$1 message=$2 in_place=${3:-} what="video.dat, $injected"
   [ $status -eq 0 ] || fail "$what: status $status: $(cat "$work/err")"
   if [ -n "$code" ]; then
     grep -q "^Unrecoverable error = $code *$" "$work/run/screen.txt" &&
@@ -100,32 +106,57 @@ check_video_dat() {
   else
     grep -q Separation "$work/run/screen.txt" || fail "$what: the program did not go on"
   fi
-  [ ! -e "$work/run/dat/video.dat" ] || fail "$what: video.dat was written"
+  if [ -n "$in_place" ]; then
+    holds_vga_dat "$work/run/dat/video.dat" ||
+      fail "$what: video.dat holds '$(cat "$work/run/dat/video.dat")'"
+  else
+    [ ! -e "$work/run/dat/video.dat" ] || fail "$what: video.dat was written"
+  fi
 }
 
-# inject PATH CALL_GROUP ERRNO: fails the call of CALL_GROUP on PATH's temporary with ERRNO;
-# leaves the outcome for the checks.
+# The folder write path $1 goes to, as strace -y names it.
+folder_of() {
+  local folder
+  folder=$(realpath "$work/run")
+  [ "$1" = video.dat ] && folder=$folder/dat
+  echo "$folder"
+}
+
+# The fsync of write path $1's folder (after the rename) in log $2, as "fsync ORDINAL".
+find_folder_sync() {
+  awk -v folder="<$(folder_of "$1")>)" '
+    /^fsync\(/ { count++; if (index($0, folder)) { print "fsync", count; exit } }' "$2"
+}
+
+# inject PATH CALL_GROUP ERRNO: fails the call of CALL_GROUP on PATH's temporary with ERRNO
+# (CALL_GROUP "folder fsync": the fsync of its folder); leaves the outcome for the checks.
 inject() {
   local path=$1 group=$2 errno=$3
   prepare "$path"
   run_traced "$path" -e trace=openat,write,fsync,close,rename,renameat,renameat2
-  local call
-  call=$(find_call "$group" "$path" "$work/strace.log")
+  local call target=".$path." where="on its temporary"
+  if [ "$group" = "folder fsync" ]; then
+    call=$(find_folder_sync "$path" "$work/strace.log")
+    target="<$(folder_of "$path")>)"
+    where="after the rename"
+  else
+    call=$(find_call "$group" "$path" "$work/strace.log")
+  fi
   if [ -z "$call" ]; then
-    fail "$path: no $group call on its temporary in a clean run"
+    fail "$path: no $group call $where in a clean run"
     return 1
   fi
   set -- $call
   prepare "$path"
   run_traced "$path" -e trace="$1" -e inject="$1:error=$errno:when=$2"
-  if ! grep -F '(INJECTED)' "$work/strace.log" | grep -qF ".$path."; then
-    fail "$path: the injected $1 missed the temporary: $(grep -F '(INJECTED)' "$work/strace.log")"
+  if ! grep -F '(INJECTED)' "$work/strace.log" | grep -qF "$target"; then
+    fail "$path: the injected $group missed: $(grep -F '(INJECTED)' "$work/strace.log")"
     return 1
   fi
   local left
   left=$(temporaries_left)
   [ -z "$left" ] || fail "$path, $group $errno: temporary left: $left"
-  injected="$1 #$2 $errno"
+  injected="$group #$2 $errno"
 }
 
 for call in openat write fsync close rename,renameat,renameat2; do
@@ -156,6 +187,20 @@ fsync EIO 71 Disk_not_ready
 openat EACCES
 rename,renameat,renameat2 EACCES
 EOF
+
+# The folder's fsync after the rename fails: the new file already holds the name, but it may not
+# survive a crash, so the write is reported failed all the same.
+for path in shot.png screen.txt trace.csv record.gif video.dat; do
+  before=$failures
+  if inject "$path" "folder fsync" EIO; then
+    if [ "$path" = video.dat ]; then
+      check_video_dat 71 "Disk not ready" in_place
+    else
+      check_output "$path" "Input/output error" in_place
+    fi
+  fi
+  [ $failures -eq $before ] && passed=$((passed + 1)) && echo "ok: $path, $injected"
+done
 
 # Killed just before the rename: the temporary stays until the next write of the same file.
 for path in video.dat shot.png; do

@@ -1,5 +1,6 @@
 # Sourced by the package tests: checks of an installed tree (a scratch prefix or a package
-# extracted with dpkg -x) that both make. Uses fail() and `work` from the window tests' common.sh.
+# extracted with dpkg -x) that both make. Uses fail() and `work` from support/common.sh, which the
+# window tests' common.sh brings with the runs under Xvfb.
 . "$(dirname "${BASH_SOURCE[0]}")/../window/common.sh"
 
 expected_files=$(dirname "${BASH_SOURCE[0]}")/installed_files.txt
@@ -18,6 +19,23 @@ check_tree() {
   [ "$("$prefix/bin/ondrevi2-headless" --version)" = "ondrevi2-headless $version" ] ||
     fail "$name: ondrevi2-headless --version says '$("$prefix/bin/ondrevi2-headless" --version 2>&1)'"
 
+  [ "$("$prefix/bin/ondrevi2-map" --version)" = "ondrevi2-map $version" ] ||
+    fail "$name: ondrevi2-map --version says '$("$prefix/bin/ondrevi2-map" --version 2>&1)'"
+  (cd "$work" && "$prefix/bin/ondrevi2-map" --x angle1:-1:1:4 --y angle2:-1:1:4 --csv map.csv \
+    2>/dev/null) || fail "$name: ondrevi2-map failed"
+  [ "$(wc -l <"$work/map.csv")" = 17 ] || fail "$name: ondrevi2-map wrote $(wc -l <"$work/map.csv") lines"
+  rm -f "$work/map.csv"
+
+  # The package's licence notes give the terms of LICENSE, word for word.
+  local licence
+  licence=$(sed -n '/^License: Expat$/,/^$/{/^ /p}' "$prefix/share/doc/ondrevi2/copyright" |
+    sed 's/^ //; s/^\.$//')
+  [ "$licence" = "$(sed -n '/^Permission/,$p' "$(dirname "${BASH_SOURCE[0]}")/../../LICENSE")" ] ||
+    fail "$name: the copyright file's licence is not that of LICENSE"
+  grep -q '<project_license>MIT</project_license>' \
+    "$prefix/share/metainfo/org.ondrevi2.Ondrevi2.metainfo.xml" ||
+    fail "$name: the metainfo names no MIT project licence"
+
   local app=org.ondrevi2.Ondrevi2
   desktop-file-validate "$prefix/share/applications/$app.desktop" >"$work/validate" 2>&1 ||
     fail "$name: desktop-file-validate: $(cat "$work/validate")"
@@ -26,7 +44,7 @@ check_tree() {
   grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app.metainfo.xml" ||
     fail "$name: the metainfo has no release $version"
   local page
-  for page in ondrevi2 ondrevi2-headless; do
+  for page in ondrevi2 ondrevi2-headless ondrevi2-map; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$page.1.gz" \
       >"$work/man" 2>"$work/man.err" || fail "$name: man $page failed"
     [ -s "$work/man.err" ] && fail "$name: man $page warns: $(cat "$work/man.err")"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The README as a new user follows it: in a fresh clone, scripts/run under Xvfb (it must build
-# and open the window, which is then closed), then every ```sh block of README.md run as
-# written from the clone's folder, each from a clean clone (git clean: the build stays), so
-# that each example prepares what it needs. HOME is a scratch folder, so that an example
+# The README and the pages of docs/ as a new user follows them: in a fresh clone, scripts/run
+# under Xvfb (it must build and open the window, which is then closed), then every ```sh block
+# of README.md and docs/*.md run as written from the clone's folder, each from a clean clone
+# (git reset and git clean: the build stays), so that each example prepares what it needs.
+# Blocks marked ```bash are shown, not run. HOME is a scratch folder, so that an example
 # installing into "$HOME/.local" stays inside the test.
 #   tests/readme/run_examples.sh [REPOSITORY]      (default: the repository holding this script)
 set -uo pipefail
@@ -35,22 +36,26 @@ sed 's/^/  /' "$work/run.out"
 [ -x build/ondrevi2-headless ] || fail "scripts/run did not build build/ondrevi2-headless"
 [ -z "$(git status --porcelain)" ] || fail "scripts/run left files git sees: $(git status --porcelain)"
 
-# The ```sh blocks, one file each.
-awk -v out="$work/example" '
-  /^```sh$/ { n++; file = sprintf("%s-%02d.sh", out, n); inside = 1; next }
-  /^```/ { inside = 0; next }
-  inside { print > file }' README.md
+# The ```sh blocks, one file each, named after their page and their place in it.
+for page in README.md docs/*.md; do
+  awk -v out="$work/example-$(basename "$page" .md)" '
+    /^```sh$/ { n++; file = sprintf("%s-%02d.sh", out, n); inside = 1; next }
+    /^```/ { inside = 0; next }
+    inside { print > file }' "$page"
+done
 count=0
 for example in "$work"/example-*.sh; do
-  [ -f "$example" ] || { fail "README.md has no sh examples"; break; }
+  [ -f "$example" ] || { fail "README.md and docs/ have no sh examples"; break; }
   count=$((count + 1))
-  git clean -fdq
+  name=$(basename "$example" .sh)
+  name=${name#example-}
+  git reset -q --hard && git clean -fdq
   mkdir -p "$work/home"
   if HOME=$work/home bash -euo pipefail "$example" >"$work/out" 2>&1; then
-    echo "example $count ($(head -n 1 "$example" | cut -c1-70)...): ran"
+    echo "example $name ($(head -n 1 "$example" | cut -c1-70)...): ran"
   else
-    fail "example $count failed: $(cat "$example") -- output: $(cat "$work/out")"
+    fail "example $name failed: $(cat "$example") -- output: $(cat "$work/out")"
   fi
 done
-[ $failures -eq 0 ] && echo "PASS: scripts/run and $count README examples" || echo "FAIL"
+[ $failures -eq 0 ] && echo "PASS: scripts/run and $count examples" || echo "FAIL"
 exit $((failures > 0))

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ class HeadlessCliTest : public ScratchFolderTest {
   void SetUp() override {
     ScratchFolderTest::SetUp();
     std::filesystem::create_directory(folder_ / "work");
+  }
+
+  // Puts `contents` in place as the run's video.dat.
+  void WriteVideoDat(const std::string& contents) {
+    std::ofstream(folder_ / "work" / "video.dat", std::ios::binary) << contents;
   }
 
   // Runs the program (a hang ends as status 124) from the test folder with `arguments`, after

@@ -12,6 +12,7 @@
 
 #include "platform/adapters.h"
 #include "platform/backend.h"
+#include "support/program_texts.h"
 
 namespace testing_support {
 
@@ -42,7 +43,7 @@ using platform::Adapter;
 struct RunOptions {
   Adapter adapter = Adapter::Vga;
   // Contents of video.dat; nullopt: no file.
-  std::optional<std::string> videoDat = std::string(" 3             2.7 \r\n");
+  std::optional<std::string> videoDat = kVgaVideoDat;
   // Stop after this many frames (0: no limit); with a limit, polls after the keys find no key.
   int frames = 0;
   // Called with the run's folder before the run (after video.dat is written).

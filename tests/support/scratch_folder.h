@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ std::filesystem::path MakeScratchFolder(const std::string& prefix);
 
 // The bytes of `file`; "" when it cannot be read.
 std::string FileBytes(const std::filesystem::path& file);
+
+// The bytes of `file`; nullopt when there is no file to read.
+std::optional<std::string> FileBytesIfAny(const std::filesystem::path& file);
 
 // The names of the entries of `folder`, sorted.
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder);

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # The window's capture keys under Xvfb: in the paused program Ctrl+F5 writes the picture the
 # headless program shows at that frame (--scale 2), Ctrl+F6 twice writes a GIF of it, neither
-# ends the pause; the title says while a recording runs; files are numbered after the highest
-# there and never overwrite one; a recording of the running animation plays at its speed.
+# ends the pause; the title says while a recording runs, and for about two seconds which file was
+# saved or why a capture could not be; files are numbered after the highest there and never
+# overwrite one; a recording of the running animation plays at its speed; each file written and
+# each failure is told on standard error.
 #   capture_keys_test.sh ONDREVI2 ONDREVI2_HEADLESS
 # Exits 77 (skip) only when xvfb-run, xdotool or ImageMagick is missing.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
-  require_tools /usr/bin/convert /usr/bin/compare /usr/bin/identify
-  rerun_under_xvfb "$0" "$1" "$2"
+  require_tools xvfb-run xdotool /usr/bin/convert /usr/bin/compare /usr/bin/identify
+  make_work_folder
+  run_inside_xvfb 1600x1200 "$(realpath "$1")" "$(realpath "$2")" "$work"
+  finish_runs
 fi
 
 program=$2
@@ -19,20 +23,14 @@ work=$4
 run=$work/run
 captures=$run/captures
 mkdir -p "$captures"
-printf ' 3             2.7 \r\n' >"$run/video.dat"
+printf '%s' "$vga_dat" >"$run/video.dat"
 echo older >"$captures/screenshot-0007.png"
 
 send() { xdotool key --window "$wid" "$@"; }
 
 # Waits up to 10 s for file $1.
-await_file() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$1 was not written: $(cat "$work/err")"
-  return 1
+expect_written() {
+  await_file "$1" || fail "$1 was not written: $(cat "$work/err")"
 }
 
 # Waits up to 5 s for the window's title to be $1.
@@ -46,30 +44,46 @@ await_title() {
   fail "the title is \"$title\", not \"$1\""
 }
 
+# Waits for the title $1, then for the plain title; $1 must stand for about two seconds.
+notice_stands() {
+  await_title "$1" || return
+  local start
+  start=$(date +%s%N)
+  await_title "Ondrevi2" || return
+  local tenths=$((($(date +%s%N) - start) / 100000000))
+  echo "\"$1\" stood for $tenths tenths of a second"
+  [ "$tenths" -ge 10 ] && [ "$tenths" -le 40 ] || fail "\"$1\" stood for $tenths tenths of a second"
+}
+
 # The sum of a GIF's delays in hundredths, its frame count and its shortest delay.
 delays() {
   /usr/bin/identify -format '%T\n' "$1" |
     awk '{ total += $1; n++; if (n == 1 || $1 < low) low = $1 } END { print total, n, low }'
 }
 
-(cd "$run" && exec "$program") >"$work/out" 2>"$work/err" &
-pid=$!
-wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
-[ -n "$wid" ] || { fail "no window: $(cat "$work/err")"; exit 1; }
+# Types E, which must end the program with status 0 (with $1 said of it).
+end_program() {
+  xdotool type --window "$wid" E
+  await_end "$pid" || fail "the program did not end"
+  [ $end_status -eq 0 ] || fail "status $end_status$1: $(cat "$work/err")"
+}
+
+start_program "$run" || exit 1
 
 sleep 1
 xdotool type --window "$wid" p
 sleep 0.5
 send ctrl+F5
-await_file "$captures/screenshot-0008.png"
+expect_written "$captures/screenshot-0008.png"
+notice_stands "Ondrevi2 - saved screenshot-0008.png"
 send ctrl+F6
 await_title "Ondrevi2 - recording"
 sleep 1
 send ctrl+F6
-await_title "Ondrevi2"
-await_file "$captures/recording-0001.gif"
+expect_written "$captures/recording-0001.gif"
+notice_stands "Ondrevi2 - saved recording-0001.gif"
 send ctrl+F5
-await_file "$captures/screenshot-0009.png"
+expect_written "$captures/screenshot-0009.png"
 
 [ "$(cat "$captures/screenshot-0007.png")" = older ] || fail "screenshot-0007.png was overwritten"
 /usr/bin/identify -format '%w x %h\n' "$captures/screenshot-0008.png" | grep -qx '1280 x 960' ||
@@ -103,21 +117,38 @@ send ctrl+F6
 await_title "Ondrevi2 - recording"
 sleep 1.5
 send ctrl+F6
-await_file "$captures/recording-0002.gif"
+expect_written "$captures/recording-0002.gif"
 read -r total frames shortest < <(delays "$captures/recording-0002.gif")
 echo "recording of the animation: $frames frames, $total hundredths, shortest $shortest"
 [ "$shortest" -ge 2 ] || fail "a frame of $shortest hundredths"
 [ "$total" -ge 140 ] && [ "$total" -le 400 ] || fail "1.5 s recorded as $total hundredths"
 [ "$frames" -ge $((total / 2 - 5)) ] || fail "$frames frames in $total hundredths"
 
-xdotool type --window "$wid" E
-for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "the program did not end"; }
-wait "$pid"
-code=$?
-[ $code -eq 0 ] || fail "status $code: $(cat "$work/err")"
-grep -q "wrote $captures/screenshot-0008.png" "$work/err" || fail "no report of the screenshot"
+end_program
+for file in screenshot-0008.png recording-0001.gif screenshot-0009.png recording-0002.gif; do
+  grep -qxF "ondrevi2: wrote $captures/$file" "$work/err" || fail "no report of $file"
+done
 leftovers=$(find "$captures" -name '.*')
 [ -z "$leftovers" ] || fail "temporary files left: $leftovers"
+
+# A captures folder that cannot be made: each capture says why, the title never stays at
+# recording, and the program goes on.
+blocked=$work/blocked
+mkdir -p "$blocked"
+cp "$run/video.dat" "$blocked/"
+echo "a file, not a folder" >"$blocked/captures"
+start_program "$blocked" || exit 1
+sleep 1
+message="ondrevi2: cannot make the folder $blocked/captures: Not a directory"
+send ctrl+F6
+await_line "$work/err" "$message" 50
+notice_stands "Ondrevi2 - could not save the recording: Not a directory"
+send ctrl+F5
+notice_stands "Ondrevi2 - could not save the picture: Not a directory"
+end_program " with a blocked captures folder"
+# Each capture said so once, and nothing else of ours was said.
+[ "$(grep -cxF "$message" "$work/err")" = 2 ] && [ "$(grep -c '^ondrevi2: ' "$work/err")" = 2 ] ||
+  fail "with a blocked captures folder it said: $(cat "$work/err")"
+[ "$(cat "$blocked/captures")" = "a file, not a folder" ] || fail "the file named captures changed"
 
 exit $((failures > 0))

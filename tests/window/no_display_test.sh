@@ -9,20 +9,14 @@ set -uo pipefail
 
 message='ondrevi2: no display to open a window on; ondrevi2-headless runs without one'
 
-case ${1:-} in
-  --inside | --no-server) ;;
-  *)
-  program=$(realpath "$1")
+if [ "${1:-}" != --inside ]; then
   require_tools xvfb-run
   make_work_folder
-  status=0
   # Under Xvfb, a display is there, but SDL is told to use a stand-in.
-  xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" --inside "$program" "$work" || status=1
-  bash "$0" --no-server "$program" "$work" || status=1
-  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
-  exit $status
-  ;;
-esac
+  run_inside_xvfb 1280x1024 "$(realpath "$1")" "$work" stand-in
+  run_inside_without_display "$(realpath "$1")" "$work" no-server
+  finish_runs
+fi
 
 # refused NAME ENV...: runs the program in an empty folder with environment changes ENV; it
 # must end within 5 s with status 1, the message as all it says, and nothing written.
@@ -46,7 +40,7 @@ refused() {
 
 program=$2
 work=$3
-if [ "$1" = --inside ]; then
+if [ "$4" = stand-in ]; then
   for driver in offscreen dummy evdev; do refused "driver-$driver" SDL_VIDEODRIVER=$driver; done
   [ -z "$(xdotool search --name '^Ondrevi2$' 2>/dev/null)" ] || fail "a window was left open"
 else

@@ -12,27 +12,13 @@ set -uo pipefail
 if [ "${1:-}" != --inside ]; then
   require_tools xvfb-run xdotool
   make_work_folder
-  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$(realpath "$1")" \
-    "$(realpath "$2")" "$work"
-  status=$?
-  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
-  exit $status
+  run_inside_xvfb 1600x1200 "$(realpath "$1")" "$(realpath "$2")" "$work"
+  finish_runs
 fi
 
 program=$2
 close_window=$3
 work=$4
-complete=$(printf ' 3             2.7 \r\n')
-
-# Waits up to 5 s for file $1 to appear.
-await_file() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    [ -f "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # end_case NAME HAS_VIDEO_DAT END KEYS...: starts the program in a folder of its own (with
 # video.dat when HAS_VIDEO_DAT is yes), types KEYS (xdotool key names), waits, ends it with END
@@ -42,7 +28,7 @@ end_case() {
   shift 3
   local folder=$work/$name
   mkdir -p "$folder"
-  [ "$has_file" = yes ] && printf '%s' "$complete" >"$folder/video.dat"
+  [ "$has_file" = yes ] && printf '%s' "$vga_dat" >"$folder/video.dat"
 
   # Whatever the shell does with signals for background jobs, the program gets them as it
   # would from a terminal.
@@ -60,7 +46,7 @@ end_case() {
   [ $# -gt 0 ] && xdotool key --window "$wid" --delay 60 "$@"
   # A first run that got past the calibration writes video.dat before the main screen.
   if [ "$has_file" = no ] && [ "${expect_file:-no}" = yes ]; then
-    await_file "$folder/video.dat" || fail "$name: video.dat was not written"
+    await_file "$folder/video.dat" 50 || fail "$name: video.dat was not written"
   fi
   sleep "${settle:-1}"
 
@@ -69,17 +55,8 @@ end_case() {
   else
     kill -"$how" $pid
   fi
-  local i
-  for ((i = 0; i < 100; i++)); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 $pid 2>/dev/null; then
-    kill -KILL $pid
-    fail "$name: the program did not end"
-  fi
-  wait $pid
-  local code=$?
+  await_end $pid || fail "$name: the program did not end"
+  local code=$end_status
   [ $code -eq 0 ] || fail "$name: status $code: $(cat "$work/err")"
   [ -z "$(xdotool search --name '^Ondrevi2$' 2>/dev/null)" ] || fail "$name: the window is still there"
 
@@ -87,7 +64,8 @@ end_case() {
   left=$(cd "$folder" && ls -A)
   if [ "$has_file" = yes ] || [ "${expect_file:-no}" = yes ]; then
     [ "$left" = video.dat ] || fail "$name: the folder holds '$left'"
-    [ "$(cat "$folder/video.dat")" = "$complete" ] || fail "$name: video.dat holds '$(od -An -c "$folder/video.dat")'"
+    holds_vga_dat "$folder/video.dat" ||
+      fail "$name: video.dat holds '$(od -An -c "$folder/video.dat")'"
   else
     [ -z "$left" ] || fail "$name: the folder holds '$left'"
   fi

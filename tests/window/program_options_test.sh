@@ -10,13 +10,9 @@ set -uo pipefail
 if [ "${1:-}" != --inside ]; then
   require_tools xvfb-run xdotool
   make_work_folder
-  status=0
-  xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" --inside "$(realpath "$1")" "$2" "$work" \
-    display || status=1
-  env -u DISPLAY -u WAYLAND_DISPLAY bash "$0" --inside "$(realpath "$1")" "$2" "$work" \
-    "no display" || status=1
-  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
-  exit $status
+  run_inside_xvfb 1280x1024 "$(realpath "$1")" "$2" "$work" display
+  run_inside_without_display "$(realpath "$1")" "$2" "$work" "no display"
+  finish_runs
 fi
 
 program=$2
@@ -39,9 +35,9 @@ case_() {
 }
 
 try="Try 'ondrevi2 --help'."
-case_ 0 "Usage: ondrevi2 [--help | --version]" "" --help
-case_ 0 "Usage: ondrevi2 [--help | --version]" "" -h
-case_ 0 "Usage: ondrevi2 [--help | --version]" "" --version --help
+case_ 0 "Usage: ondrevi2 [--run LINK-OR-FILE | --help | --version]" "" --help
+case_ 0 "Usage: ondrevi2 [--run LINK-OR-FILE | --help | --version]" "" -h
+case_ 0 "Usage: ondrevi2 [--run LINK-OR-FILE | --help | --version]" "" --version --help
 case_ 0 "ondrevi2 $version" "" --version
 case_ 0 "ondrevi2 $version" "" extra --version
 case_ 2 "" "ondrevi2: unknown option --bogus
@@ -52,6 +48,14 @@ case_ 2 "" "ondrevi2: unexpected argument \"lesson\"
 $try" lesson
 case_ 2 "" "ondrevi2: unknown option -x
 $try" -x lesson
+case_ 2 "" "ondrevi2: option --run needs a value
+$try" --run
+case_ 2 "" "ondrevi2: option --run given more than once
+$try" --run a --run=b
+case_ 2 "" "ondrevi2: --run: unknown adapter \"mda\" (vga, ega, cga, hercules or none)
+$try" --run '#run=mda,2.7,P,aa59a4a4'
+case_ 2 "" "ondrevi2: --run: \"lesson.txt\" is neither a link to a run nor a file that can be read
+$try" --run lesson.txt
 # The usage says what the program is and where video.dat goes.
 "$program" --help | grep -q 'video.dat in the current folder' || fail "$where: the usage does not say where video.dat goes"
 if [ "$where" = display ]; then

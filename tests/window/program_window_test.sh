@@ -14,11 +14,8 @@ if [ "${1:-}" != --inside ]; then
   require_tools xvfb-run xdotool /usr/bin/import /usr/bin/compare /usr/bin/identify
   make_work_folder
   # 1600 x 1200 without a window manager takes a window of twice 640 x 480.
-  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$(realpath "$1")" \
-    "$(realpath "$2")" "$work"
-  status=$?
-  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
-  exit $status
+  run_inside_xvfb 1600x1200 "$(realpath "$1")" "$(realpath "$2")" "$work"
+  finish_runs
 fi
 
 program=$2
@@ -26,14 +23,6 @@ headless=$3
 work=$4
 pid=
 wid=
-
-# Starts the program in folder $1 and finds its window.
-start_program() {
-  (cd "$1" && exec "$program") >"$work/out" 2>"$work/err" &
-  pid=$!
-  wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
-  [ -n "$wid" ] || { fail "no window named Ondrevi2: $(cat "$work/err")"; return 1; }
-}
 
 # The headless program's picture after keys $2 in a copy of folder $1, as expected.png; the
 # adapter is $adapter (the window's offers every mode).
@@ -73,18 +62,8 @@ send() { xdotool key --window "$wid" --delay 60 "$@"; }
 
 # Waits up to 10 s for the program to end; its status must be 0.
 expect_end() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid"
-    fail "$1: the program did not end"
-  fi
-  wait "$pid"
-  local code=$?
-  [ $code -eq 0 ] || fail "$1: status $code: $(cat "$work/err")"
+  await_end "$pid" || fail "$1: the program did not end"
+  [ $end_status -eq 0 ] || fail "$1: status $end_status: $(cat "$work/err")"
 }
 
 first=$work/first
@@ -102,9 +81,8 @@ if start_program "$first"; then
   check_region "$(picture_rows 464 480 480)" "the main screen's help prompt"
   xdotool type --window "$wid" --delay 60 E
   expect_end "E on the main screen"
-  written=$(od -An -c "$first/video.dat" | tr -s ' ')
-  expected_bytes=$(printf ' 3             2.7 \r\n' | od -An -c | tr -s ' ')
-  [ "$written" = "$expected_bytes" ] || fail "video.dat holds '$written'"
+  holds_vga_dat "$first/video.dat" ||
+    fail "video.dat holds '$(od -An -c "$first/video.dat" | tr -s ' ')'"
 fi
 
 # The window after many frames drawn in parts against the same screen drawn whole: paused, the

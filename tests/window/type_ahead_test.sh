@@ -7,42 +7,27 @@
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
-[ "${1:-}" = --inside ] || rerun_under_xvfb "$0" "$1" "$2"
+if [ "${1:-}" != --inside ]; then
+  require_tools xvfb-run xdotool
+  make_work_folder
+  run_inside_xvfb 1600x1200 "$(realpath "$1")" "$(realpath "$2")" "$work"
+  finish_runs
+fi
 
 probe=$2
 program=$3
 work=$4
 
-# Waits up to $3 tenths of a second (default 100) for line $2 in file $1.
-wait_for_line() {
-  local i
-  for ((i = 0; i < ${3:-100}; i++)); do
-    grep -qx -- "$2" "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits up to $2 tenths of a second for process $1 to end; returns 1 if it is still there.
-wait_for_end() {
-  local i
-  for ((i = 0; i < $2; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # The probe idles 1.5 s while 30 keys are typed, then shows what the buffer held.
 out=$work/probe.out
 "$probe" typeahead 12 >"$out" 2>"$work/probe.err" &
 pid=$!
-if wait_for_line "$out" ready; then
+if await_line "$out" ready; then
   wid=$(timeout 10 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
   xdotool type --window "$wid" --delay 10 'abcdefghijklmnopqrstuvwxyz0123'
-  wait_for_line "$out" idled || fail "probe: never idled"
+  await_line "$out" idled || fail "probe: never idled"
   xdotool type --window "$wid" 'Z'
-  wait_for_line "$out" 5A || fail "probe: the key typed after the burst never arrived"
+  await_line "$out" 5A || fail "probe: the key typed after the burst never arrived"
   expected="ready|idled|$(printf '%X|' $(seq 97 111))5A|"
   got=$(tr '\n' '|' <"$out")
   [ "$got" = "$expected" ] && echo "probe: $got" || fail "probe: got $got, expected $expected"
@@ -57,7 +42,7 @@ wait $pid
 # at once. With every key queued it would act only after the other 45, some 14 s later.
 folder=$work/program
 mkdir -p "$folder"
-printf ' 3             2.7 \r\n' >"$folder/video.dat"
+printf '%s' "$vga_dat" >"$folder/video.dat"
 (cd "$folder" && exec env --default-signal=INT,TERM "$program") >"$work/out" 2>"$work/err" &
 pid=$!
 wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
@@ -68,15 +53,11 @@ if [ -n "$wid" ]; then
   xdotool type --window "$wid" --delay 5 "$(printf 'c%.0s' $(seq 60))"
   sleep 6
   xdotool type --window "$wid" 'e'
-  if wait_for_end $pid 30; then
-    wait $pid
-    code=$?
-    [ $code -eq 0 ] && echo "program: E ended it at once after the burst" ||
-      fail "program: status $code: $(cat "$work/err")"
+  if await_end $pid 30; then
+    [ $end_status -eq 0 ] && echo "program: E ended it at once after the burst" ||
+      fail "program: status $end_status: $(cat "$work/err")"
   else
     fail "program: E typed 6 s after a burst of 60 keys did not end it within 3 s"
-    kill -KILL $pid
-    wait $pid
   fi
 else
   fail "program: no window: $(cat "$work/err")"

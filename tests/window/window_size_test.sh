@@ -13,16 +13,13 @@ if [ "${1:-}" != --inside ]; then
   probe=$(realpath "$1")
   require_tools xvfb-run xdotool xprop xwininfo openbox /usr/bin/import
   make_work_folder
-  status=0
   # SCREEN PANEL (none, or top/bottom and its height)
   for setting in "1600x1200 none" "1366x768 none" "1920x1080 top 32" "1366x768 bottom 40" \
     "1280x1024 top 24"; do
     read -r screen panel margin <<<"$setting"
-    xvfb-run -a -s "-screen 0 ${screen}x24" bash "$0" --inside "$probe" "$work" "$screen" \
-      "$panel" "${margin:-0}" || status=1
+    run_inside_xvfb "$screen" "$probe" "$work" "$screen" "$panel" "${margin:-0}"
   done
-  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
-  exit $status
+  finish_runs
 fi
 
 probe=$2
@@ -33,10 +30,11 @@ margin=$6
 name="$screen, panel $panel${margin/#0/}"
 wm_pid=
 
-# Waits up to 5 s for command "$@" to succeed.
+# Waits up to 30 s for command "$@" to succeed: a window manager starting on a loaded machine
+# can take several seconds.
 await() {
   local i
-  for ((i = 0; i < 50; i++)); do
+  for ((i = 0; i < 300; i++)); do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.1
   done

@@ -8,19 +8,15 @@ set -uo pipefail
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
-  probe=$1
+  probe=$(realpath "$1")
   icon=$(realpath "$2")
   require_tools xvfb-run xdotool xprop /usr/bin/convert
   make_work_folder
-  status=0
   # With no window manager the whole screen is usable: 1600 x 1200 takes twice 640 x 480;
   # 1366 x 768 only once, so the largest 4:3 size.
-  xvfb-run -a -s '-screen 0 1600x1200x24' bash "$0" --inside "$probe" "$work" "$icon" 1280x960 full ||
-    status=1
-  xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" --inside "$probe" "$work" "$icon" 1024x768 brief ||
-    status=1
-  [ $status -eq 0 ] && echo "PASS" || echo "FAIL"
-  exit $status
+  run_inside_xvfb 1600x1200 "$probe" "$work" "$icon" 1280x960 full
+  run_inside_xvfb 1366x768 "$probe" "$work" "$icon" 1024x768 brief
+  finish_runs
 fi
 
 probe=$2
@@ -31,16 +27,6 @@ extent=$6
 pid=
 wid=
 
-# Waits up to 10 s for line $2 in file $1.
-wait_for_line() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    grep -qx -- "$2" "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # Starts the probe showing mode $1 (command $2, keys by default, with arguments $3...) and
 # finds its window.
 start_probe() {
@@ -49,7 +35,7 @@ start_probe() {
   # Background jobs of a script ignore SIGINT unless told otherwise.
   env --default-signal=INT "$probe" "${2:-keys}" "$1" "${@:3}" >"$out" 2>"$err" &
   pid=$!
-  if ! wait_for_line "$out" ready; then
+  if ! await_line "$out" ready; then
     fail "mode $1: the probe did not get ready: $(cat "$err")"
     return 1
   fi
@@ -96,18 +82,8 @@ check_icon() {
 # Ends the probe with signal $1; it must close cleanly with status 0.
 close_probe() {
   kill -"$1" "$pid"
-  local i
-  for ((i = 0; i < 100; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid"
-    fail "SIG$1 did not end the probe"
-  fi
-  wait "$pid"
-  local code=$?
-  [ $code -eq 0 ] || fail "SIG$1 ended the probe with status $code: $(cat "$err")"
+  await_end "$pid" || fail "SIG$1 did not end the probe"
+  [ $end_status -eq 0 ] || fail "SIG$1 ended the probe with status $end_status: $(cat "$err")"
   [ "$(tail -n 1 "$out")" = end ] || fail "SIG$1: the probe did not leave its loop"
 }
 
@@ -128,7 +104,7 @@ if start_probe 12; then
     xdotool type --window "$wid" --delay 30 '+&aZ'
     xdotool key --window "$wid" --delay 30 Return BackSpace Tab Escape ctrl+c ctrl+a Left Home \
       Delete F1 F10 F11 F12 alt+x alt+Return alt+Return z
-    wait_for_line "$out" 7A || fail "the last key (z) never arrived"
+    await_line "$out" 7A || fail "the last key (z) never arrived"
     expected='ready
 2B
 26
@@ -168,9 +144,9 @@ fi
 # Keys typed during an idle wait in the queue until dropped.
 if [ "$extent" = full ] && start_probe 12 drop; then
   xdotool type --window "$wid" --delay 30 'ab'
-  wait_for_line "$out" dropped || fail "drop: the probe never dropped the keys"
+  await_line "$out" dropped || fail "drop: the probe never dropped the keys"
   xdotool type --window "$wid" 'c'
-  wait_for_line "$out" 63 || fail "drop: the key after the drop never arrived"
+  await_line "$out" 63 || fail "drop: the key after the drop never arrived"
   got=$(tr '\n' '|' <"$out")
   [ "$got" = 'ready|dropped|63|' ] && echo "drop: $got" || fail "drop: got $got, expected ready|dropped|63|"
   close_probe TERM
@@ -186,7 +162,7 @@ animate_case() {
     sleep 0.5
   fi
   xdotool key --window "$wid" a
-  if wait_for_line "$out" animated; then
+  if await_line "$out" animated; then
     check_pixels "$1" "after 150 frames, window $(window_size)" 150
   else
     fail "mode $1: the probe never finished its frames: $(cat "$err")"

@@ -22,6 +22,7 @@
 #include "frontends/captures/scaled_picture.h"
 #include "frontends/common/pixel_format.h"
 #include "frontends/common/present_layout.h"
+#include "frontends/sdl/display_depth.h"
 #include "frontends/sdl/gpu_presence.h"
 #include "frontends/sdl/sdl_backend.h"
 #include "frontends/sdl/sdl_handles.h"
@@ -102,6 +103,7 @@ SdlPresenter::SdlPresenter() : sdl_(std::make_unique<Sdl>()) {
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window == nullptr) Fail("SDL_CreateWindow");
   sdl_->window.reset(window);
+  RequireColourDisplay(window);
   SetWindowIcon(window);
   SDL_SetWindowMinimumSize(window, 320, 240);
   const std::optional<FrameExtents> frame = FrameBeforeShowing(window);

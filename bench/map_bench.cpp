@@ -1,0 +1,81 @@
+// Cost of ondrevi2-map's cells: model steps a second (two a cell and frame, trajectoryA and
+// trajectoryB) through the map's runner on one thread, to set beside BM_ModelBareFloatStep, and
+// through the whole map on 1, 2, 4 and 8 threads, for the scaling. The cells are those of the
+// default map (both start angles, 7 rad/s, 20 s), so every cost a real map has is in: cells
+// ending at different frames, the quick bound and the exact separation near the threshold.
+//   build/ondrevi2_bench --benchmark_filter='Map|BareFloat' --benchmark_repetitions=5
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "chaos/cell_runner.h"
+#include "chaos/map_grid.h"
+#include "chaos/map_settings.h"
+
+namespace {
+
+// The steps a map with these outcomes took.
+std::int64_t StepsOf(const chaos::MapSettings& settings, const std::vector<std::int64_t>& frames) {
+  std::int64_t steps = 0;
+  for (const std::int64_t frame : frames) {
+    steps += 2 * (frame == chaos::kNever ? chaos::FrameLimit(settings) : frame);
+  }
+  return steps;
+}
+
+chaos::MapSettings Grid(int cells) {
+  chaos::MapSettings settings;
+  settings.x.cells = cells;
+  settings.y.cells = cells;
+  return settings;
+}
+
+// One runner on the calling thread, over 16 x 16 cells of the default map.
+void BM_MapCellSteps(benchmark::State& bench) {
+  const chaos::MapSettings settings = Grid(16);
+  const int cells = settings.x.cells * settings.y.cells;
+  std::vector<std::int64_t> frames(static_cast<std::size_t>(cells));
+  const std::atomic<bool> stop{false};
+  std::int64_t steps = 0;
+  for (auto _ : bench) {
+    int next = 0;
+    const chaos::CellFeed feed{
+        [&](int& cell) {
+          if (next == cells) return false;
+          cell = next++;
+          return true;
+        },
+        [&](int cell, std::int64_t frame) { frames[static_cast<std::size_t>(cell)] = frame; }};
+    chaos::RunCells(settings, feed, stop);
+    steps += StepsOf(settings, frames);
+  }
+  bench.SetItemsProcessed(steps);
+  bench.counters["ns_per_step"] = benchmark::Counter(
+      static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MapCellSteps)->Unit(benchmark::kMillisecond);
+
+// The whole map of 64 x 64 cells on N threads, in wall-clock time.
+void BM_MapThreads(benchmark::State& bench) {
+  chaos::MapSettings settings = Grid(64);
+  settings.threads = static_cast<int>(bench.range(0));
+  std::int64_t steps = 0;
+  const std::atomic<bool> stop{false};
+  for (auto _ : bench) {
+    std::vector<std::int64_t> frames(64 * 64, chaos::kNotDone);
+    chaos::ComputeMap(settings, frames, stop, nullptr);
+    steps += StepsOf(settings, frames);
+  }
+  bench.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_MapThreads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

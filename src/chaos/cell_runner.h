@@ -1,0 +1,43 @@
+// Runs cells of a map to their time: each cell's pendulums are advanced frame by frame exactly as
+// the program's run of the same start advances trajectoryA and trajectoryB, until the event the
+// map measures, a failure of the run, or the frame limit.
+//
+// The events, frame n counting from 1 as the program's stepCount does:
+// - part: the program's separation of the two pendulums after frame n (what the chart's bar of
+//   that frame shows) is above kPartThreshold;
+// - flip: the lower rod of the first pendulum has turned over the top by frame n: following its
+//   angle from the start, each frame's change taken the short way round, it has left the half
+//   turn either side of hanging straight down (|angle| > pi).
+// A run that fails (the program would raise 6, 5 or 11: its numbers left the single range) ends
+// at the frame that failed, and that frame is the cell's; a start the program could not even
+// begin (its coefficients or energies beyond the single range) gives frame 0.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "chaos/lanes.h"
+#include "chaos/map_settings.h"
+
+namespace chaos {
+
+inline constexpr float kPartThreshold = 0.1f;
+
+// A cell's outcome: the frame of its event or failure, or kNever when the limit came first.
+inline constexpr std::int64_t kNever = -1;
+
+// Where a runner takes its next cell from (false: no more) and where it puts an outcome.
+struct CellFeed {
+  std::function<bool(int& cell)> next;
+  std::function<void(int cell, std::int64_t frame)> done;
+};
+
+// Runs cells from `feed` until it is empty or `stop` is set; a cell interrupted by `stop` is
+// not reported. Cell c stands at x c % x.cells, y c / x.cells.
+void RunCells(const MapSettings& settings, const CellFeed& feed, const std::atomic<bool>& stop);
+
+// One cell on its own, through the same runner.
+std::int64_t RunCell(const MapSettings& settings, int xIndex, int yIndex);
+
+}  // namespace chaos

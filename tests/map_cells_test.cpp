@@ -1,0 +1,248 @@
+// Maps against the program's own run of each start. The reference here runs a cell as the
+// program does, with nothing of the map's: the program-wide state set up as its restart does,
+// simulation::IntegrateStep for trajectoryA and then trajectoryB each frame, and after each frame
+// the separation the strip chart shows (or the lower rod's turn, followed in this file's own
+// way). The map (lanes, the quick bound on the separation, threads, scattered order) must give
+// every cell the same frame; and the same map must come out byte for byte alike on 1 and on 8
+// threads, and when stopped part way and taken up again from its CSV.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "chaos/cell_runner.h"
+#include "chaos/map_csv.h"
+#include "chaos/map_grid.h"
+#include "chaos/map_settings.h"
+#include "platform/arithmetic.h"
+#include "platform/errors.h"
+#include "simulation/model.h"
+#include "simulation/separation.h"
+#include "simulation/state.h"
+
+namespace {
+
+using chaos::MapSettings;
+using simulation::state;
+
+// The frame of the cell's event, its failure, or kNever, from the program's own procedures.
+std::int64_t ProgramRun(const MapSettings& settings, int x, int y) {
+  const chaos::CellStart start = chaos::StartOf(settings, x, y);
+  state = simulation::SimulationState{};
+  state.pi = platform::StoreSingle(4.0L * std::atan(1.0L));
+  state.twoPi = platform::StoreSingle(2.0L * state.pi);
+  state.parameters = {1, start.length2, 1, start.mass2, settings.stepSize};
+  state.trajectoryA = {start.theta1, start.theta2, start.omegaA, start.omegaA, 0};
+  state.trajectoryB = {start.theta1, start.theta2, start.omegaB, start.omegaB, 0};
+  const std::int64_t limit = chaos::FrameLimit(settings);
+  double turned = std::remainder(static_cast<double>(start.theta2), 2 * std::numbers::pi);
+  float lastTheta2 = start.theta2;
+  try {
+    simulation::ComputeStepFractions();
+    simulation::ComputeCoefficients();
+    for (std::int64_t frame = 1; frame <= limit; ++frame) {
+      try {
+        simulation::IntegrateStep(state.trajectoryA);
+        simulation::IntegrateStep(state.trajectoryB);
+        if (settings.until == chaos::Until::Part) {
+          const float length2 = state.parameters.length2;
+          const float separation = simulation::SeparationOf(
+              simulation::PositionsOf(state.trajectoryA, 1, length2),
+              simulation::PositionsOf(state.trajectoryB, 1, length2), 1, length2);
+          if (separation > 0.1f) return frame;
+        } else {
+          // Each frame's change of the lower rod's angle taken the short way round.
+          double change = static_cast<double>(state.trajectoryA.theta2) - lastTheta2;
+          while (change > std::numbers::pi) change -= 2 * std::numbers::pi;
+          while (change < -std::numbers::pi) change += 2 * std::numbers::pi;
+          turned += change;
+          lastTheta2 = state.trajectoryA.theta2;
+          if (std::fabs(turned) > std::numbers::pi) return frame;
+        }
+      } catch (const platform::RuntimeError&) {
+        return frame;
+      }
+    }
+  } catch (const platform::RuntimeError&) {
+    return 0;
+  }
+  return chaos::kNever;
+}
+
+std::vector<std::int64_t> Map(const MapSettings& settings) {
+  std::vector<std::int64_t> frames(static_cast<std::size_t>(settings.x.cells * settings.y.cells),
+                                   chaos::kNotDone);
+  const std::atomic<bool> stop{false};
+  EXPECT_TRUE(chaos::ComputeMap(settings, frames, stop, nullptr));
+  return frames;
+}
+
+struct MapCase {
+  const char* name;
+  chaos::Axis x;
+  chaos::Axis y;
+  chaos::Until until;
+  float omega;
+  double seconds;
+  float stepSize;
+};
+
+void PrintTo(const MapCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+MapSettings SettingsOf(const MapCase& c) {
+  MapSettings settings;
+  settings.x = c.x;
+  settings.y = c.y;
+  settings.until = c.until;
+  settings.omega = c.omega;
+  settings.seconds = c.seconds;
+  settings.step = c.stepSize;
+  settings.stepSize = c.stepSize;
+  return settings;
+}
+
+class MapCells : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(MapCells, EveryCellIsTheProgramsRun) {
+  MapSettings settings = SettingsOf(GetParam());
+  settings.threads = 8;
+  const std::vector<std::int64_t> frames = Map(settings);
+  int events = 0;
+  for (int y = 0; y < settings.y.cells; ++y) {
+    for (int x = 0; x < settings.x.cells; ++x) {
+      const std::int64_t frame = frames[static_cast<std::size_t>(y * settings.x.cells + x)];
+      EXPECT_EQ(frame, ProgramRun(settings, x, y)) << "cell " << x << ", " << y;
+      events += frame != chaos::kNever;
+    }
+  }
+  // A map of nothing but cells that ran to the limit would prove little.
+  EXPECT_GT(events, 0);
+}
+
+TEST_P(MapCells, ComesOutAlikeOnOneAndOnEightThreads) {
+  MapSettings settings = SettingsOf(GetParam());
+  settings.threads = 1;
+  const std::string once = chaos::MapCsv(settings, Map(settings));
+  settings.threads = 8;
+  EXPECT_EQ(chaos::MapCsv(settings, Map(settings)), once);
+  EXPECT_EQ(chaos::MapCsv(settings, Map(settings)), once);
+}
+
+constexpr double kPi = std::numbers::pi;
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, MapCells,
+    ::testing::Values(
+        MapCase{"PartOverBothAngles",
+                {chaos::Quantity::Angle1, -kPi, kPi, 8},
+                {chaos::Quantity::Angle2, -kPi, kPi, 8},
+                chaos::Until::Part,
+                7,
+                20,
+                0.02f},
+        MapCase{"FlipFromRest",
+                {chaos::Quantity::Angle1, -kPi, kPi, 8},
+                {chaos::Quantity::Angle2, -kPi, kPi, 8},
+                chaos::Until::Flip,
+                0,
+                20,
+                0.02f},
+        MapCase{"PartFromRest",
+                {chaos::Quantity::Angle1, -kPi, kPi, 8},
+                {chaos::Quantity::Angle2, -kPi, kPi, 8},
+                chaos::Until::Part,
+                0,
+                20,
+                0.02f},
+        MapCase{"RatioAndMass",
+                {chaos::Quantity::Ratio, 0.1, 6, 8},
+                {chaos::Quantity::Mass, 0.05, 4, 8},
+                chaos::Until::Part,
+                7,
+                10,
+                0.02f},
+        MapCase{"VelocityGapAndAngle",
+                {chaos::Quantity::DOmega, -0.5, 0.5, 8},
+                {chaos::Quantity::Angle1, 0, 3, 8},
+                chaos::Until::Flip,
+                4,
+                10,
+                0.05f},
+        // Steps so large that runs blow up: a failed run's frame is the one that failed.
+        MapCase{"BlowingUp",
+                {chaos::Quantity::Angle1, -1, 1, 8},
+                {chaos::Quantity::Ratio, 0.5, 3, 8},
+                chaos::Until::Flip,
+                7,
+                400,
+                1.28f}),
+    [](const ::testing::TestParamInfo<MapCase>& p) { return std::string(p.param.name); });
+
+// A map big enough to be stopped part way (about a second on one core), stopped at its first
+// progress report after a cell is done, written as CSV, read back and completed: the CSV of the
+// map run whole.
+TEST(MapStop, StoppedAndTakenUpIsTheWholeMap) {
+  MapSettings settings;
+  settings.x = {chaos::Quantity::Angle1, -kPi, kPi, 64};
+  settings.y = {chaos::Quantity::Angle2, -kPi, kPi, 64};
+  settings.threads = 2;
+  std::vector<std::int64_t> frames(64 * 64, chaos::kNotDone);
+  std::atomic<bool> stop{false};
+  const bool complete =
+      chaos::ComputeMap(settings, frames, stop, [&](std::int64_t done, std::int64_t) {
+        if (done > 0) stop = true;
+      });
+  ASSERT_FALSE(complete);
+  const std::string partial = chaos::MapCsv(settings, frames);
+  std::vector<std::int64_t> takenUp(frames.size(), chaos::kNotDone);
+  chaos::ReadMapCsv(partial, "partial.csv", settings, takenUp);
+  EXPECT_EQ(takenUp, frames);
+  const std::atomic<bool> never{false};
+  EXPECT_TRUE(chaos::ComputeMap(settings, takenUp, never, nullptr));
+  settings.threads = 8;
+  EXPECT_EQ(chaos::MapCsv(settings, takenUp), chaos::MapCsv(settings, Map(settings)));
+}
+
+// The CSV of another map is refused, not mixed into this one.
+TEST(MapCsv, RefusesTheCsvOfAnotherMap) {
+  MapSettings settings;
+  settings.x = {chaos::Quantity::Angle1, -1, 1, 4};
+  settings.y = {chaos::Quantity::Angle2, -1, 1, 4};
+  settings.seconds = 2;
+  std::vector<std::int64_t> frames(16, chaos::kNotDone);
+  frames[5] = 37;
+  frames[6] = chaos::kNever;
+  const std::string csv = chaos::MapCsv(settings, frames);
+  ASSERT_EQ(csv, "x,y,seconds\n-0.25,-0.25,0.74\n0.25,-0.25,\n");
+  struct Refused {
+    const char* name;
+    std::string text;
+  };
+  const Refused cases[] = {
+      {"OtherHeader", "x,y,time\n"},
+      {"OtherAxes", "x,y,seconds\n-0.3,-0.25,0.74\n"},
+      {"OutOfOrder", "x,y,seconds\n0.25,-0.25,\n-0.25,-0.25,0.74\n"},
+      {"BeyondTheLimit", "x,y,seconds\n-0.25,-0.25,2.02\n"},
+      {"NoTimeOfThisStep", "x,y,seconds\n-0.25,-0.25,0.745\n"},
+      {"NotANumber", "x,y,seconds\n-0.25,west,0.74\n"},
+      {"TooManyFields", "x,y,seconds\n-0.25,-0.25,0.74,1\n"},
+      {"Empty", ""},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::int64_t> read(16, chaos::kNotDone);
+    EXPECT_THROW(chaos::ReadMapCsv(c.text, "old.csv", settings, read), chaos::MapError);
+  }
+  std::vector<std::int64_t> read(16, chaos::kNotDone);
+  chaos::ReadMapCsv(csv, "old.csv", settings, read);
+  EXPECT_EQ(read, frames);
+}
+
+}  // namespace
