@@ -31,6 +31,41 @@ TEST(PresentLayoutTest, LargestFourToThreePictureCentred) {
   }
 }
 
+TEST(CanvasLayoutTest, ScreenPixelsOnceAlongAnAxisTheBrowserRepeatsThemWhole) {
+  struct Case {
+    int outputWidth, outputHeight, screenWidth, screenHeight;
+    CanvasLayout canvas;
+  };
+  const Case cases[] = {
+      {1280, 960, 640, 480, {640, 480, {0, 0, 640, 480}}},
+      {1920, 1440, 640, 480, {640, 480, {0, 0, 640, 480}}},
+      {640, 480, 640, 480, {640, 480, {0, 0, 640, 480}}},
+      // The EGA and text screens' columns twice, their rows as evenly as they go.
+      {1280, 960, 640, 350, {640, 960, {0, 0, 640, 960}}},
+      {1280, 960, 640, 400, {640, 960, {0, 0, 640, 960}}},
+      // The CGA screen's 200 rows go six times into 1200, its columns not into 1600.
+      {1280, 960, 640, 200, {640, 960, {0, 0, 640, 960}}},
+      {1600, 1200, 640, 200, {1600, 200, {0, 0, 1600, 200}}},
+      {1280, 960, 720, 348, {1280, 960, {0, 0, 1280, 960}}},
+      {924, 693, 640, 480, {924, 693, {0, 0, 924, 693}}},
+      // Black beside the picture: that axis at the display's pixels.
+      {2560, 1440, 640, 480, {2560, 480, {320, 0, 1920, 480}}},
+      {1281, 961, 640, 480, {1281, 961, {0, 0, 1280, 960}}},
+  };
+  for (const Case& c : cases) {
+    const CanvasLayout canvas =
+        ComputeCanvasLayout(c.outputWidth, c.outputHeight, c.screenWidth, c.screenHeight);
+    SCOPED_TRACE(testing::Message() << c.outputWidth << "x" << c.outputHeight << " showing "
+                                    << c.screenWidth << "x" << c.screenHeight);
+    EXPECT_EQ(canvas.width, c.canvas.width);
+    EXPECT_EQ(canvas.height, c.canvas.height);
+    EXPECT_EQ(canvas.picture.x, c.canvas.picture.x);
+    EXPECT_EQ(canvas.picture.y, c.canvas.picture.y);
+    EXPECT_EQ(canvas.picture.width, c.canvas.picture.width);
+    EXPECT_EQ(canvas.picture.height, c.canvas.picture.height);
+  }
+}
+
 // The space the usable area leaves once the window's frame is taken off.
 TEST(InitialWindowSizeTest, LargestMultipleElseLargestFourToThree) {
   struct Case {

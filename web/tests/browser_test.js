@@ -326,32 +326,36 @@ async function main() {
       fs.rmSync(work, {recursive: true});
       return png;
     };
-    // The picture on the canvas must be the PNG's, pixel for pixel.
-    const expectCanvasIs = async png => {
-      await settle();
-      const result = await page.evaluate(async base64 => {
-        const image = await testPngPixels(base64);
+    // The picture as page `target` shows it, as a PNG file `name` in the output folder: a
+    // screenshot of the canvas's picture, so that the browser's own enlargement of the canvas
+    // (whole pixels repeated, image-rendering: pixelated) is part of what is compared.
+    const shownPicture = async (target, name) => {
+      await target.evaluate(
+          () => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const clip = await target.evaluate(() => {
         const canvas = document.getElementById('screen');
+        const box = canvas.getBoundingClientRect();
         const [x, y, width, height] = canvas.dataset.picture.split(',').map(Number);
-        if (width !== image.width || height !== image.height) {
-          return {error: `picture ${width} x ${height}, not ${image.width} x ${image.height}`};
-        }
-        const shown = canvas.getContext('2d').getImageData(x, y, width, height).data;
-        let differing = 0, first = null;
-        for (let i = 0; i < shown.length; i += 4) {
-          if (shown[i] !== image.data[i] || shown[i + 1] !== image.data[i + 1] ||
-              shown[i + 2] !== image.data[i + 2]) {
-            differing += 1;
-            if (!first) first = {column: i / 4 % width, row: Math.floor(i / 4 / width),
-                                 shown: [...shown.slice(i, i + 3)], expected: [...image.data.slice(i, i + 3)]};
-          }
-        }
-        return {differing, first};
-      }, fs.readFileSync(png).toString('base64'));
-      expect(!result.error, result.error);
-      expect(result.differing === 0,
-             `${result.differing} pixels differ from ${png}, the first ${JSON.stringify(result.first)}`);
+        const [across, down] = [box.width / canvas.width, box.height / canvas.height];
+        return {x: box.x + x * across, y: box.y + y * down, width: width * across, height: height * down};
+      });
+      // The page may place the picture a fraction of a pixel down (the text above it); the
+      // browser draws it on whole pixels.
+      expect(Number.isInteger(clip.width) && Number.isInteger(clip.height), `the picture is ${clip.width} x ${clip.height}`);
+      clip.x = Math.round(clip.x);
+      clip.y = Math.round(clip.y);
+      const file = path.join(outDir, `shown-${name}.png`);
+      await target.screenshot({path: file, clip, captureBeyondViewport: false});
+      return file;
     };
+    // What page `target` shows must be the PNG's picture, pixel for pixel.
+    const expectShown = async (target, name, png) => {
+      const result = await samePictures(await shownPicture(target, name), png);
+      expect(JSON.stringify(result.sizes[0]) === JSON.stringify(result.sizes[1]),
+             `the page shows ${result.sizes[0].join(' x ')}, the picture is ${result.sizes[1].join(' x ')}`);
+      expect(result.differing === 0, `${result.differing} channel values differ from ${png}`);
+    };
+    const canvasSize = target => target.$eval('#screen', canvas => `${canvas.width} x ${canvas.height}`);
     // Pauses and returns the step count the pause line shows.
     const pause = async () => {
       await page.keyboard.press('p');
@@ -359,10 +363,10 @@ async function main() {
       return Number(/-- +(\d+) +integrations/.exec(text)[1]);
     };
 
-    await check('"P" pauses, and the canvas equals the desktop picture of that step', async () => {
+    await check('"P" pauses, and the page shows the desktop picture of that step', async () => {
       const steps = await pause();
       await picture('4-paused');
-      await expectCanvasIs(desktopPicture(`paused-${steps}`, `{idle ${steps - 1}}P`));
+      await expectShown(page, `paused-${steps}`, desktopPicture(`paused-${steps}`, `{idle ${steps - 1}}P`));
     });
 
     await check('"save picture" saves the paused picture, the --scale 2 picture of that step', async () => {
@@ -473,26 +477,29 @@ async function main() {
       };
     }), text);
 
+    // The canvas holds the screen's pixels once along an axis that 1280 x 960 repeats them whole
+    // on, else the picture's own.
     const modes = [
-      {mode: 12, dat: kVideoDat, adapter: 'vga'},
-      {mode: 9, dat: ' 2             1.9 \r\n', adapter: 'vga'},
-      {mode: 2, dat: ' 1             2.3 \r\n', adapter: 'vga'},
-      {mode: 3, dat: ' 4             3.1 \r\n', adapter: 'hercules'},
+      {mode: 12, dat: kVideoDat, adapter: 'vga', canvas: '640 x 480'},
+      {mode: 9, dat: ' 2             1.9 \r\n', adapter: 'vga', canvas: '640 x 960'},
+      {mode: 2, dat: ' 1             2.3 \r\n', adapter: 'vga', canvas: '640 x 960'},
+      {mode: 3, dat: ' 4             3.1 \r\n', adapter: 'hercules', canvas: '1280 x 960'},
     ];
-    for (const {mode, dat, adapter} of modes) {
-      await check(`mode ${mode}: the paused canvas and the help page equal the desktop pictures`, async () => {
+    for (const {mode, dat, adapter, canvas} of modes) {
+      await check(`mode ${mode}: the page shows the desktop pictures of the paused screen and the help page`, async () => {
         await storeVideoDat(dat);
         await page.reload();
         await waitForText('double pendulum', `mode ${mode}`);
         await sleep(300);
         const steps = await pause();
-        await expectCanvasIs(desktopPicture(`mode-${mode}-paused-${steps}`, `{idle ${steps - 1}}P`,
-                                            dat, adapter));
+        expect(await canvasSize(page) === canvas, `mode ${mode}: the canvas is ${await canvasSize(page)}`);
+        await expectShown(page, `mode-${mode}-paused-${steps}`,
+                          desktopPicture(`mode-${mode}-paused-${steps}`, `{idle ${steps - 1}}P`, dat, adapter));
         await page.keyboard.press('x');
         await page.keyboard.press('h');
         await waitForText('H  --  display this menu', `mode ${mode}: help page`);
         await picture(`mode-${mode}-help`);
-        await expectCanvasIs(desktopPicture(`mode-${mode}-help`, '{idle 5}H', dat, adapter));
+        await expectShown(page, `mode-${mode}-help`, desktopPicture(`mode-${mode}-help`, '{idle 5}H', dat, adapter));
         await page.keyboard.press('x');
         await waitForText("Press 'H' for Help Menu", `mode ${mode}: main screen after help`);
       });
@@ -544,20 +551,6 @@ async function main() {
       expect(await lineState() === wanted, `the shared run's line is ${await lineState()}, not ${wanted}`);
     };
     let visitorsVideoDat = null;
-    // The canvas of `other` against the headless picture of the typed run, pixel for pixel.
-    const canvasIsTypedRun = () => other.evaluate(({width, height, rgb}) => {
-      const expected = Uint8Array.from(atob(rgb), c => c.charCodeAt(0));
-      const canvas = document.getElementById('screen');
-      const [x, y, w, h] = canvas.dataset.picture.split(',').map(Number);
-      if (w !== width || h !== height) return `the picture is ${w} x ${h}`;
-      const shown = canvas.getContext('2d').getImageData(x, y, w, h).data;
-      let differing = 0;
-      for (let i = 0, j = 0; j < expected.length; i += 4, j += 3) {
-        if (shown[i] !== expected[j] || shown[i + 1] !== expected[j + 1] || shown[i + 2] !== expected[j + 2]) differing++;
-      }
-      return differing === 0 ? '' : `${differing} pixels differ`;
-    }, {width: typedPicture.width, height: typedPicture.height, rgb: typedPicture.rgb.toString('base64')});
-
     await check('the link opened by another visitor plays to the same paused frame; their video.dat stays', async () => {
       await other.goto(url);
       await otherWaitFor('Graphics adapter = ', 'the visitor\'s first visit');
@@ -577,8 +570,7 @@ async function main() {
       // The line takes room from the picture: the page made so much larger that it is 2 x again.
       await twiceTheScreen(other);
       await sleep(300);
-      const differs = await canvasIsTypedRun();
-      expect(differs === '', `the canvas: ${differs}`);
+      await expectShown(other, 'shared-run', path.join(outDir, 'typed-run-scale-2.png'));
       await other.screenshot({path: path.join(outDir, '8-shared-run.png')});
       expect(await otherStored() === visitorsVideoDat, `the visitor's video.dat is now ${JSON.stringify(await otherStored())}`);
     });

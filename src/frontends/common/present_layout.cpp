@@ -13,6 +13,19 @@ PresentLayout ComputePresentLayout(int outputWidth, int outputHeight) {
   return layout;
 }
 
+CanvasLayout ComputeCanvasLayout(int outputWidth, int outputHeight, int screenWidth,
+                                 int screenHeight) {
+  const PresentLayout shown = ComputePresentLayout(outputWidth, outputHeight);
+  CanvasLayout canvas{outputWidth, outputHeight, shown};
+  if (shown.width == outputWidth && outputWidth % screenWidth == 0) {
+    canvas.width = canvas.picture.width = screenWidth;
+  }
+  if (shown.height == outputHeight && outputHeight % screenHeight == 0) {
+    canvas.height = canvas.picture.height = screenHeight;
+  }
+  return canvas;
+}
+
 WindowSize InitialWindowSize(int availableWidth, int availableHeight) {
   const int scale = std::min(availableWidth / 640, availableHeight / 480);
   if (scale >= 2) return {640 * scale, 480 * scale};

@@ -17,6 +17,21 @@ struct PresentLayout {
 // largest 4k x 3k picture that fits, centred.
 PresentLayout ComputePresentLayout(int outputWidth, int outputHeight);
 
+// A page's canvas for the 4:3 picture of a `screenWidth` x `screenHeight` screen shown over
+// `outputWidth` x `outputHeight` display pixels: how many pixels the canvas holds, and where in
+// them the picture is, at what size. Along an axis that the picture fills and that is a whole
+// multiple of the screen's, the canvas holds the screen's pixels once and the browser repeats
+// each of them (CSS image-rendering: pixelated), which shows the very pixels of the picture
+// made at the display's size; along any other axis the canvas holds the display's pixels and
+// the picture is made at its size.
+struct CanvasLayout {
+  int width = 0;
+  int height = 0;
+  PresentLayout picture;
+};
+CanvasLayout ComputeCanvasLayout(int outputWidth, int outputHeight, int screenWidth,
+                                 int screenHeight);
+
 struct WindowSize {
   int width = 0;
   int height = 0;

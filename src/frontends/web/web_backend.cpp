@@ -5,10 +5,12 @@
 // A wait for a key with nothing new to show awaits the key itself: a paused program costs the
 // page nothing.
 //
-// The canvas is as many pixels as the display gives it, and the program makes its picture at
-// that size itself, pixel for pixel (the same enlargement as the captures'), so the browser
-// scales nothing; each frame puts on the canvas only the parts of the picture that show what
-// changed.
+// The picture on the display is the captures' enlargement at the display's size. Along an axis
+// where that repeats every screen pixel a whole number of times, the canvas holds the screen's
+// pixels once and the browser repeats them (image-rendering: pixelated): a smaller canvas for the
+// browser to hand on each frame. Along any other axis the canvas holds the display's pixels and
+// the program makes the picture at that size itself. Each frame puts on the canvas only the
+// parts of the picture that show what changed.
 #include "frontends/web/web_backend.h"
 
 #include <emscripten/emscripten.h>
@@ -45,8 +47,8 @@ EM_JS(void, WakeSleeper, (), {
   if (wake) wake();
 });
 
-// Black over the whole canvas, and where the picture goes (for the page's "save picture"); the
-// canvas's context is kept for PutPixels.
+// Black over the whole canvas, and where the picture goes in its pixels (for the page's tests);
+// the canvas's context is kept for PutPixels.
 EM_JS(void, ClearCanvas, (const char* canvasSelector, int x, int y, int width, int height), {
   const canvas = document.querySelector(UTF8ToString(canvasSelector));
   Module.ondrevi2Context = canvas ? canvas.getContext('2d', {alpha: false}) : null;
@@ -227,7 +229,7 @@ void WebBackend::CanvasResized() {
 void WebBackend::Draw(const std::vector<PixelRect>& changed) {
   if (shown_.Empty()) return;
   const platform::ScreenState& screen = shown_.Screen();
-  const PictureSize whole{layout_.width, layout_.height};
+  const PictureSize whole{canvas_.picture.width, canvas_.picture.height};
   if (!layoutDue_) {
     for (const PixelRect& part : changed) {
       DrawPicture(PictureAreaOf(screen.width, screen.height, whole, part));
@@ -240,29 +242,35 @@ void WebBackend::Draw(const std::vector<PixelRect>& changed) {
       EMSCRIPTEN_RESULT_SUCCESS) {
     return;
   }
-  // The canvas in device pixels, so that the picture is crisp on any display.
+  // The display pixels the canvas covers. Where its CSS size is no whole number of them, the
+  // browser's repetition would not be whole either: the canvas then holds them all (rounded).
   const double ratio = emscripten_get_device_pixel_ratio();
   const int width = static_cast<int>(std::lround(cssWidth * ratio));
   const int height = static_cast<int>(std::lround(cssHeight * ratio));
   if (width <= 0 || height <= 0) return;
+  const bool wholePixels =
+      std::abs(cssWidth * ratio - width) < 1e-3 && std::abs(cssHeight * ratio - height) < 1e-3;
+  canvas_ = wholePixels ? ComputeCanvasLayout(width, height, screen.width, screen.height)
+                        : CanvasLayout{width, height, ComputePresentLayout(width, height)};
   int canvasWidth = 0;
   int canvasHeight = 0;
   emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
-  if (canvasWidth != width || canvasHeight != height) {
-    emscripten_set_canvas_element_size(kCanvas, width, height);
+  if (canvasWidth != canvas_.width || canvasHeight != canvas_.height) {
+    emscripten_set_canvas_element_size(kCanvas, canvas_.width, canvas_.height);
   }
-  layout_ = ComputePresentLayout(width, height);
   layoutDue_ = false;
-  ClearCanvas(kCanvas, layout_.x, layout_.y, layout_.width, layout_.height);
-  DrawPicture({0, 0, layout_.width, layout_.height});
+  const PresentLayout& picture = canvas_.picture;
+  ClearCanvas(kCanvas, picture.x, picture.y, picture.width, picture.height);
+  DrawPicture({0, 0, picture.width, picture.height});
 }
 
 void WebBackend::DrawPicture(const PixelRect& area) {
   if (area.width <= 0 || area.height <= 0) return;
   rgba_.resize(static_cast<std::size_t>(area.width) * area.height);
-  ScalePictureArea(shown_.Screen(), {layout_.width, layout_.height}, area, kRgbaBytes, rgba_.data(),
+  const PresentLayout& picture = canvas_.picture;
+  ScalePictureArea(shown_.Screen(), {picture.width, picture.height}, area, kRgbaBytes, rgba_.data(),
                    area.width);
-  PutPixels(rgba_.data(), layout_.x + area.x, layout_.y + area.y, area.width, area.height);
+  PutPixels(rgba_.data(), picture.x + area.x, picture.y + area.y, area.width, area.height);
 }
 
 bool AwaitStartAgain() {

@@ -2,7 +2,8 @@
 // events, and every wait handed back to the browser (ASYNCIFY), so that the program's own loops
 // run as they are and the page stays responsive.
 //
-// What the page provides (web/index.html): the canvas #screen, sized by the page's layout;
+// What the page provides (web/index.html): the canvas #screen, sized by the page's layout and
+// enlarged by whole pixels (image-rendering: pixelated);
 // optionally Module.toggleFullScreen(), called on Alt+Enter. The page's own keys (its on-screen
 // keys) are keydown events dispatched on the document like the keyboard's.
 #pragma once
@@ -79,7 +80,7 @@ class WebBackend final : public platform::Backend {
   RefreshMeter refresh_;
   ShownScreen shown_;
   std::vector<std::uint32_t> rgba_;
-  PresentLayout layout_;
+  CanvasLayout canvas_;
   bool layoutDue_ = true;
   bool presentedAny_ = false;
   std::uint64_t presentedGeneration_ = 0;
