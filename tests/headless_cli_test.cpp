@@ -95,11 +95,13 @@ TEST_F(HeadlessCli, VersionPrintsTheProjectsVersionAndExits0) {
   }
 }
 
-TEST_F(HeadlessCli, TraceThatCannotBeWrittenExits1NamingTheFile) {
-  const Outcome outcome = Run({"--workdir", "work", "--trace", "missing/trace.csv", "--keys", "E"});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.err.find("missing/trace.csv"), std::string::npos) << outcome.err;
-  EXPECT_TRUE(fs::is_empty(folder_ / "work"));
+TEST_F(HeadlessCli, TraceOrReportThatCannotBeWrittenExits1NamingTheFileBeforeTheRun) {
+  for (const std::string option : {"--trace", "--report"}) {
+    const Outcome outcome = Run({"--workdir", "work", option, "missing/out", "--keys", "E"});
+    EXPECT_EQ(outcome.status, 1) << option;
+    EXPECT_NE(outcome.err.find("missing/out"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(fs::is_empty(folder_ / "work")) << option;
+  }
 }
 
 // Under a file-size limit every output fails part way; each name keeps the earlier complete file,
