@@ -1,6 +1,7 @@
 // The browser edition in real headless chromium, as a user meets it: the first visit asks for
 // the display, a reload asks nothing, the paused picture equals the desktop build's pixel for
-// pixel, help, the end and a new start, and the link that asks for the display again.
+// pixel, the plot beside it and the trace it saves equal the desktop build's report and trace,
+// help, the end and a new start, and the link that asks for the display again.
 //
 //   node browser_test.js SITE_DIR NATIVE_HEADLESS OUT_DIR
 //
@@ -153,14 +154,43 @@ async function main() {
     });
 
     // The canvas exactly twice the screen, so that each of its pixels is one of the screen's.
-    const areaHeight = await page.evaluate(() => document.getElementById('screen-area').clientHeight);
-    await page.setViewport({width: 1280, height: 1000 - areaHeight + 960});
+    const [areaWidth, areaHeight] = await page.evaluate(() => {
+      const area = document.getElementById('screen-area');
+      return [area.clientWidth, area.clientHeight];
+    });
+    await page.setViewport({width: 1280 - areaWidth + 1280, height: 1000 - areaHeight + 960});
 
     await check('a reload asks nothing', async () => {
       await page.reload();
       const text = await waitForText('double pendulum', 'after the reload');
       expect(!text.includes('Graphics adapter'), `asked for the adapter again:\n${text}`);
       await sleep(500);
+    });
+
+    // The plot's numbers, as the module leaves them for it (measure/page_feed.h).
+    const plotView = () => page.evaluate(() => {
+      const view = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
+      return {lyapunov: view[2], uncertainty: view[3], fitFrom: view[5], fitTo: view[6],
+              horizon: view[7], maxSeparation: view[8]};
+    });
+    await check('the plot beside the picture shows the fitted growth and then the horizon', async () => {
+      const end = Date.now() + 60000;
+      while (!Number.isFinite((await plotView()).horizon)) {
+        expect(Date.now() < end, 'no horizon after a minute');
+        await sleep(50);
+      }
+      await settle();
+      const shown = await page.evaluate(() => ({
+        lyapunov: document.querySelector('#measure [data-number="lyapunov"]').textContent,
+        horizon: document.querySelector('#measure [data-number="horizon"]').textContent,
+        meaning: document.querySelector('#measure .plot-meaning').textContent,
+      }));
+      const view = await plotView();
+      expect(shown.lyapunov.startsWith(view.lyapunov.toFixed(2)) && shown.lyapunov.endsWith('per second'),
+             `the rate shows "${shown.lyapunov}" for ${view.lyapunov}`);
+      expect(shown.horizon === `${view.horizon.toFixed(2)} s`, `the horizon shows "${shown.horizon}"`);
+      expect(shown.meaning.includes('no longer predicts'), `the sentence: "${shown.meaning}"`);
+      await picture('3b-plot');
     });
 
     await check('"P" pauses, and the canvas equals the desktop picture of that step', async () => {
@@ -219,6 +249,32 @@ async function main() {
       expect(JSON.stringify(result.sizes) === '[[1280,960],[1280,960]]',
              `sizes ${JSON.stringify(result.sizes)}`);
       expect(result.differing === 0, `${result.differing} channel values differ from ${png}`);
+      expect(await screenText() === text, 'the button reached the program: the pause ended');
+    });
+
+    await check('"download trace" saves the --trace of that run; the plot has its --report\'s numbers', async () => {
+      const text = await screenText();
+      const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
+      await page.click('#measure .plot-trace');
+      const saved = await downloaded('ondrevi2-trace.csv');
+      const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
+      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
+      const trace = path.join(outDir, `desktop-paused-${steps}.csv`);
+      const report = path.join(outDir, `desktop-paused-${steps}.json`);
+      execFileSync(nativeHeadless, ['--workdir', work, '--keys', `{idle ${steps - 1}}P`,
+                                    '--trace', trace, '--report', report], {stdio: 'pipe'});
+      fs.rmSync(work, {recursive: true});
+      expect(fs.readFileSync(saved).equals(fs.readFileSync(trace)),
+             `${saved} differs from ${trace}`);
+      const desktop = JSON.parse(fs.readFileSync(report, 'utf8'));
+      const view = await plotView();
+      const same = {lyapunov: 'lyapunov_per_second', uncertainty: 'lyapunov_uncertainty_per_second',
+                    fitFrom: 'fit_from_second', fitTo: 'fit_to_second', horizon: 'horizon_second'};
+      for (const [name, field] of Object.entries(same)) {
+        expect(view[name] === desktop[field], `${name}: the page has ${view[name]}, --report ${desktop[field]}`);
+      }
+      expect(view.maxSeparation === Math.fround(desktop.max_separation),
+             `largest separation: the page has ${view.maxSeparation}, --report ${desktop.max_separation}`);
       expect(await screenText() === text, 'the button reached the program: the pause ended');
     });
 

@@ -5,7 +5,8 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 
-const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm'};
 
 // Resolves to the listening server; its address().port is the port.
 function serve(folder) {
