@@ -1,7 +1,8 @@
 // The browser edition in headless chromium, measured: page load to the first picture, frames
 // per second at full speed and with one and two refresh intervals of idle (the program's own
-// step count over a measured time), and the processor the page takes while the program waits
-// for a key and while it runs (from /proc, the renderer processes and the whole browser).
+// step count over a measured time), the processor the page takes while the program waits for a
+// key and while it runs (from /proc, the renderer processes and the whole browser), and what the
+// plot beside the picture adds to that at full speed.
 //
 //   node bench/web_measure.js SITE_DIR [SECONDS]       (bench/web_measure.sh runs it)
 'use strict';
@@ -54,15 +55,21 @@ function browserTicks(rootPid) {
   }
   return {all, renderers};
 }
-async function cpuOver(rootPid, ms) {
+// Percent of a core over `ms`: the renderers' and the whole browser's.
+async function cpuPercent(rootPid, ms) {
   const before = browserTicks(rootPid);
   const start = Date.now();
   await sleep(ms);
   const after = browserTicks(rootPid);
   const elapsed = (Date.now() - start) / 1000;
-  const percent = ticks => (100 * ticks / ticksPerSecond / elapsed).toFixed(2);
-  return `renderer ${percent(after.renderers - before.renderers)} %, whole browser ` +
-         `${percent(after.all - before.all)} % of a core over ${elapsed.toFixed(1)} s`;
+  const percent = ticks => 100 * ticks / ticksPerSecond / elapsed;
+  return {renderer: percent(after.renderers - before.renderers),
+          all: percent(after.all - before.all), elapsed};
+}
+async function cpuOver(rootPid, ms) {
+  const cpu = await cpuPercent(rootPid, ms);
+  return `renderer ${cpu.renderer.toFixed(2)} %, whole browser ${cpu.all.toFixed(2)} % of a core ` +
+         `over ${cpu.elapsed.toFixed(1)} s`;
 }
 const median = values => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
@@ -128,6 +135,37 @@ async function main() {
     console.log(`reload to the first picture (main screen): median ${median(loads).toFixed(0)} ms ` +
                 `of 7 (${loads.map(t => t.toFixed(0)).join(', ')})`);
     await waitFor('double pendulum');
+    await sleep(500);
+
+    // The plot's cost: full speed with the plot shown and hidden, alternated, the program's
+    // canvas 1280 x 960 in both (the viewport wider by the plot where it is shown).
+    const showPlot = async shown => {
+      await page.evaluate(wanted => {
+        if (document.getElementById('measure').hidden === wanted) document.getElementById('toggle-plot').click();
+      }, shown);
+      const [width, height] = await page.evaluate(() => {
+        const area = document.getElementById('screen-area');
+        return [innerWidth - area.clientWidth, innerHeight - area.clientHeight];
+      });
+      await page.setViewport({width: 1280 + width, height: 960 + height});
+      await sleep(1000);
+    };
+    const plotCpu = {shown: [], hidden: []};
+    for (let round = 0; round < 5; round++) {
+      for (const shown of [true, false]) {
+        await showPlot(shown);
+        plotCpu[shown ? 'shown' : 'hidden'].push(await cpuPercent(root, seconds * 250));
+      }
+    }
+    const medianOf = (list, key) => median(list.map(cpu => cpu[key]));
+    for (const key of ['renderer', 'all']) {
+      const shown = medianOf(plotCpu.shown, key), hidden = medianOf(plotCpu.hidden, key);
+      console.log(`CPU at full speed, ${key === 'all' ? 'whole browser' : 'renderer'}: plot shown ` +
+                  `${shown.toFixed(2)} %, hidden ${hidden.toFixed(2)} % (medians of 5 alternated, ` +
+                  `${(seconds / 4).toFixed(1)} s each): ${(shown / hidden).toFixed(3)} x`);
+    }
+    await showPlot(false);
+    await page.setViewport({width: 1280, height: 1000});
     await sleep(500);
 
     console.log(`full speed: ${await framesPerSecond(seconds * 1000)} frames a second`);

@@ -4,8 +4,8 @@
 // phase, whose slope is the finite-time Lyapunov exponent, and the predictability horizon. The
 // program's module computes every number (measure/page_feed.h, the same code as
 // ondrevi2-headless --report) and leaves them in its memory; this reads them at the browser's
-// animation frames, only after a frame of the program has told it there is something new, so a
-// paused program costs nothing. It never touches the program's canvas or keys. The panel also
+// animation frames, at most ten times a second and only after a frame of the program has told it
+// there is something new, so a paused program costs nothing. It never touches the program's canvas or keys. The panel also
 // saves the run's trace as CSV, the bytes ondrevi2-headless --trace writes for the same run.
 (() => {
   const panel = document.getElementById('measure');
@@ -326,8 +326,9 @@
     meaning.textContent = texts.meaning;
   }
 
-  function update() {
+  function update(now) {
     scheduled = false;
+    lastUpdate = now;
     if (!take() || panel.hidden) return;
     const redraw = fullRedrawDue || !box;
     if (redraw) layout();
@@ -336,10 +337,19 @@
     drawFit(v, redraw);
     describe(v);
   }
+  // At most ten redraws a second: the line grows smoothly enough, and the page's compositing of
+  // the plot's canvases, not the drawing, is its cost.
+  const kRedrawInterval = 100;
+  let lastUpdate = -Infinity;
   function schedule() {
     if (scheduled) return;
     scheduled = true;
-    requestAnimationFrame(update);
+    const wait = lastUpdate + kRedrawInterval - performance.now();
+    if (wait > 0) {
+      setTimeout(() => requestAnimationFrame(update), wait);
+    } else {
+      requestAnimationFrame(update);
+    }
   }
   // Called by the module after each frame's drawing (app/web_measure.cpp).
   window.Module = window.Module || {};

@@ -167,6 +167,13 @@ async function main() {
       await sleep(500);
     });
 
+    // The desktop build's run with these arguments, in a folder of its own with the page's video.dat.
+    const desktopRun = args => {
+      const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
+      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
+      execFileSync(nativeHeadless, ['--workdir', work, ...args], {stdio: 'pipe'});
+      fs.rmSync(work, {recursive: true});
+    };
     // The plot's numbers, as the module leaves them for it (measure/page_feed.h).
     const plotView = () => page.evaluate(() => {
       const view = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
@@ -179,13 +186,17 @@ async function main() {
         expect(Date.now() < end, 'no horizon after a minute');
         await sleep(50);
       }
-      await settle();
-      const shown = await page.evaluate(() => ({
-        lyapunov: document.querySelector('#measure [data-number="lyapunov"]').textContent,
-        horizon: document.querySelector('#measure [data-number="horizon"]').textContent,
-        meaning: document.querySelector('#measure .plot-meaning').textContent,
-      }));
+      // The fit stands still from the horizon on; the panel shows it at its next redraw.
       const view = await plotView();
+      let shown = null;
+      for (const stop = Date.now() + 5000; Date.now() < stop; await sleep(50)) {
+        shown = await page.evaluate(() => ({
+          lyapunov: document.querySelector('#measure [data-number="lyapunov"]').textContent,
+          horizon: document.querySelector('#measure [data-number="horizon"]').textContent,
+          meaning: document.querySelector('#measure .plot-meaning').textContent,
+        }));
+        if (shown.horizon !== '\u2013') break;
+      }
       expect(shown.lyapunov.startsWith(view.lyapunov.toFixed(2)) && shown.lyapunov.endsWith('per second'),
              `the rate shows "${shown.lyapunov}" for ${view.lyapunov}`);
       expect(shown.horizon === `${view.horizon.toFixed(2)} s`, `the horizon shows "${shown.horizon}"`);
@@ -198,12 +209,8 @@ async function main() {
       const text = await waitForText('integrations', 'pause line');
       const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
       await picture('4-paused');
-      const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
-      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
       const png = path.join(outDir, `desktop-paused-${steps}.png`);
-      execFileSync(nativeHeadless, ['--workdir', work, '--keys', `{idle ${steps - 1}}P`,
-                                    '--screenshot', png], {stdio: 'pipe'});
-      fs.rmSync(work, {recursive: true});
+      desktopRun(['--keys', `{idle ${steps - 1}}P`, '--screenshot', png]);
       const result = await page.evaluate(async base64 => {
         const image = await testPngPixels(base64);
         const expected = image.data;
@@ -239,12 +246,8 @@ async function main() {
       const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
       await page.click('#save-picture');
       const saved = await downloaded('ondrevi2.png');
-      const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
-      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
       const png = path.join(outDir, `desktop-paused-${steps}-scale-2.png`);
-      execFileSync(nativeHeadless, ['--workdir', work, '--keys', `{idle ${steps - 1}}P`,
-                                    '--scale', '2', '--screenshot', png], {stdio: 'pipe'});
-      fs.rmSync(work, {recursive: true});
+      desktopRun(['--keys', `{idle ${steps - 1}}P`, '--scale', '2', '--screenshot', png]);
       const result = await samePictures(saved, png);
       expect(JSON.stringify(result.sizes) === '[[1280,960],[1280,960]]',
              `sizes ${JSON.stringify(result.sizes)}`);
@@ -257,13 +260,9 @@ async function main() {
       const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
       await page.click('#measure .plot-trace');
       const saved = await downloaded('ondrevi2-trace.csv');
-      const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
-      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
       const trace = path.join(outDir, `desktop-paused-${steps}.csv`);
       const report = path.join(outDir, `desktop-paused-${steps}.json`);
-      execFileSync(nativeHeadless, ['--workdir', work, '--keys', `{idle ${steps - 1}}P`,
-                                    '--trace', trace, '--report', report], {stdio: 'pipe'});
-      fs.rmSync(work, {recursive: true});
+      desktopRun(['--keys', `{idle ${steps - 1}}P`, '--trace', trace, '--report', report]);
       expect(fs.readFileSync(saved).equals(fs.readFileSync(trace)),
              `${saved} differs from ${trace}`);
       const desktop = JSON.parse(fs.readFileSync(report, 'utf8'));
