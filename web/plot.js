@@ -304,7 +304,8 @@
           ? `The slope \u03bb is how fast the pendulums part: their separation grows about ` +
             `${Math.exp(slope).toFixed(2)} times (e^\u03bb) each second, doubling every ` +
             `${(Math.LN2 / slope).toFixed(2)} s, a tiny difference at the start becoming a large one.`
-          : 'The separation does not grow here: over this stretch the pendulums stay together.';
+          : 'Over the fit so far the separation has not grown: the pendulums still move almost together.';
+      if (!Number.isFinite(horizon)) texts.meaning += ' The fit goes on until the separation passes 0.1.';
     } else if (Number.isFinite(horizon)) {
       texts.meaning = 'The separation reached the horizon without outgrowing its first, linear ' +
           'growth: there is no exponential phase to fit.';
