@@ -75,12 +75,13 @@ const median = values => [...values].sort((a, b) => a - b)[Math.floor((values.le
 
 async function main() {
   const server = await serve(siteDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  // The picture alone, so that the canvas is 1280 x 960 whatever the page around it.
+  const url = `http://127.0.0.1:${server.address().port}/index.html?embed`;
   const browser = await puppeteer.launch(chromiumOptions());
   const root = browser.process().pid;
   try {
     const page = await browser.newPage();
-    await page.setViewport({width: 1280, height: 1000});
+    await page.setViewport({width: 1280, height: 960});
     const screenText = () => page.evaluate(() => window.Module && Module.calledRun
         ? Module.UTF8ToString(Module._ondrevi2_screen_text()) : '');
     const waitFor = async wanted => {
@@ -119,6 +120,7 @@ async function main() {
 
     await page.goto(url);
     console.log(`first visit: first picture (the adapter dialog) at ${(await firstPicture()).toFixed(0)} ms`);
+    console.log(`canvas: ${await page.$eval('#screen', canvas => `${canvas.width} x ${canvas.height}`)}`);
     await waitFor('Graphics adapter');
     await sleep(3000);  // the browser optimises the module in the background at first
     console.log(`CPU in the adapter dialog: ${await cpuOver(root, seconds * 500)}`);

@@ -13,15 +13,16 @@ esac
 # What the two programs need to build and run.
 ondrevi2_run_packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libx11-dev libpng-dev libgif-dev zlib1g-dev
+  libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   console-setup-linux
 )
 
 # What the tests, the benchmarks and the fuzzers need besides: GoogleTest and Google Benchmark,
-# clang for the fuzzers, an X server, a window manager and X tools for the window tests, strace
+# giflib (the tests read recordings back and check the GIF encoder against it), clang for the
+# fuzzers, an X server, a window manager and X tools for the window tests, strace
 # for the fault tests, and the Debian, desktop and AppStream tools for the package tests.
 ondrevi2_test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
   dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin librsvg2-bin man-db
@@ -31,8 +32,71 @@ ondrevi2_test_packages=(
 # Both: what scripts/test (and scripts/web --test) install.
 ondrevi2_packages=("${ondrevi2_run_packages[@]}" "${ondrevi2_test_packages[@]}")
 
+# How long another package installation (an updater at login, another apt-get) may hold the
+# package system's lock before the scripts give up, and how often they look again, in seconds.
+ondrevi2_lock_wait=600
+ondrevi2_lock_retry=5
+
+# Runs `$@` as root: through sudo when not root.
+ondrevi2_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# The lock that apt-get's output in file $1 says another process holds, as "process 1234,
+# unattended-upgr" or the lock's name; empty when apt-get failed for another reason.
+ondrevi2_lock_holder() {
+  sed -nE \
+    -e 's/.*Could not get lock ([^ ]+)\. It is held by process ([0-9]+) \((.*)\).*/process \2, \3/p' \
+    -e 's/.*Could not get lock ([^ ]+) - open \(11: Resource temporarily unavailable\).*/\1/p' \
+    "$1" | head -n 1
+}
+
+# ondrevi2_lock_wait in words.
+ondrevi2_lock_wait_words() {
+  if [ $((ondrevi2_lock_wait % 60)) -eq 0 ]; then
+    echo "$((ondrevi2_lock_wait / 60)) minutes"
+  else
+    echo "$ondrevi2_lock_wait s"
+  fi
+}
+
+# Runs apt-get with `$@`, its output added to file $ONDREVI2_APT_LOG. While another installation
+# holds a lock of the package system, says so once and tries again, for up to
+# ondrevi2_lock_wait seconds; then gives up with status 2. (apt's DPkg::Lock::Timeout would
+# wait for dpkg's lock only, not for the lock of the package lists that apt-get update takes.)
+ondrevi2_apt_get() {
+  local deadline=$((SECONDS + ondrevi2_lock_wait)) waiting= attempt holder
+  attempt=$(mktemp)
+  while :; do
+    if ondrevi2_as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" >"$attempt" 2>&1; then
+      cat "$attempt" >>"$ONDREVI2_APT_LOG"
+      rm -f "$attempt"
+      return 0
+    fi
+    cat "$attempt" >>"$ONDREVI2_APT_LOG"
+    holder=$(ondrevi2_lock_holder "$attempt")
+    if [ -z "$holder" ]; then
+      rm -f "$attempt"
+      return 1
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      rm -f "$attempt"
+      echo "Another package installation ($holder) still holds the package system's lock after" \
+        "$(ondrevi2_lock_wait_words); run $0 again once it has finished." >&2
+      return 2
+    fi
+    if [ -z "$waiting" ]; then
+      echo "Another package installation ($holder) holds the package system's lock: waiting" \
+        "up to $(ondrevi2_lock_wait_words) for it to finish."
+      waiting=yes
+    fi
+    sleep "$ondrevi2_lock_retry"
+  done
+}
+
 # Installs whichever of the packages named (default: ondrevi2_packages) is missing, through sudo
-# when not root. apt-get's own output is kept in a log, shown only when it fails.
+# when not root. apt-get's own output is kept in a log, shown only when it fails for a reason
+# other than another installation's lock.
 ondrevi2_install_packages() {
   local wanted=("$@")
   [ ${#wanted[@]} -eq 0 ] && wanted=("${ondrevi2_packages[@]}")
@@ -45,18 +109,13 @@ ondrevi2_install_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  local log
-  log=$(mktemp)
-  if ! { "${sudo[@]}" apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-      "${missing[@]}"; } >"$log" 2>&1; then
-    cat "$log" >&2
-    rm -f "$log"
-    return 1
-  fi
-  rm -f "$log"
+  local status=0
+  ONDREVI2_APT_LOG=$(mktemp)
+  { ondrevi2_apt_get update -qq &&
+    ondrevi2_apt_get install -y -qq --no-install-recommends "${missing[@]}"; } || status=$?
+  [ $status -eq 1 ] && cat "$ONDREVI2_APT_LOG" >&2
+  rm -f "$ONDREVI2_APT_LOG"
+  return $status
 }
 
 # Configures the build folder with the preset and `$@` as further options.

@@ -49,12 +49,16 @@ platform::ScreenState Noise(int mode, std::uint32_t seed) {
   return shown;
 }
 
-// What the thread told, in order: "wrote FILE" or "failed: MESSAGE".
+// What the thread told, in order: "wrote FILE", or "screenshot failed: MESSAGE [REASON]" and
+// likewise for a recording.
 class ReportLog {
  public:
   CaptureReports Reports() {
     return {[this](const fs::path& file) { Add("wrote " + file.string()); },
-            [this](const std::string& message) { Add("failed: " + message); }};
+            [this](CaptureKind kind, const OutputError& error) {
+              Add(std::string(kind == CaptureKind::Screenshot ? "screenshot" : "recording") +
+                  " failed: " + error.what() + " [" + error.reason() + "]");
+            }};
   }
   std::vector<std::string> Lines() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -154,9 +158,10 @@ TEST_F(CaptureThreadTest, AFolderThatCannotBeMadeStopsTheRecordingWithAMessage) 
     capture.StartRecording(Screen(12, 3), Clock::now());
     capture.Screenshot(Screen(12, 3));
   }
-  const std::string message =
-      "failed: cannot make the folder " + captures.string() + ": Not a directory";
-  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{message, message, message}));
+  const std::string message = " failed: cannot make the folder " + captures.string() +
+                              ": Not a directory [Not a directory]";
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"recording" + message, "recording" + message,
+                                                    "screenshot" + message}));
   EXPECT_EQ(testing_support::FolderEntries(folder_), std::vector<std::string>{"plain"});
 }
 
@@ -179,10 +184,11 @@ TEST_F(CaptureThreadTest, ARecordingThatOutgrowsTheDiskStopsAndIsToldOnce) {
     capture.StopRecording(start + std::chrono::seconds(2));
     capture.Screenshot(Screen(12, 3));
   });
-  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{
-                              "failed: cannot write " + (captures / "recording-0001.gif").string() +
-                                  ": File too large",
-                              "wrote " + (captures / "screenshot-0001.png").string()}));
+  EXPECT_EQ(log_.Lines(),
+            (std::vector<std::string>{"recording failed: cannot write " +
+                                          (captures / "recording-0001.gif").string() +
+                                          ": File too large [File too large]",
+                                      "wrote " + (captures / "screenshot-0001.png").string()}));
   EXPECT_EQ(testing_support::FolderEntries(captures),
             std::vector<std::string>{"screenshot-0001.png"});
 }

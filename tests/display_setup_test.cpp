@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/adapters.h"
 #include "platform/bios.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "program/run.h"
 #include "setup/state.h"
 #include "support/program_run.h"
 #include "support/program_texts.h"
@@ -301,6 +303,42 @@ TEST(VideoFile, AFolderInItsPlaceRunsTheFirstRunAndTheProgramGoesOn) {
     ++entries;
   }
   EXPECT_EQ(entries, 1u) << "no temporary left behind";
+}
+
+// A backend that keeps files beyond the process and is refused (a browser that refuses its
+// storage): it takes the written file away again and says so.
+class RefusingBackend : public testing_support::ScriptedBackend {
+ public:
+  RefusingBackend(std::vector<std::string> keys, std::filesystem::path file)
+      : ScriptedBackend(std::move(keys)), file_(std::move(file)) {}
+  bool FileWritten() override {
+    ++refused;
+    std::filesystem::remove(file_);
+    return false;
+  }
+  int refused = 0;
+
+ private:
+  std::filesystem::path file_;
+};
+
+// As on a folder that cannot be written: the program goes on without the file, and the next
+// run asks again.
+TEST(VideoFile, AFileTheBackendCannotKeepLeavesTheProgramGoingOnAndTheNextRunAsks) {
+  const std::filesystem::path folder = testing_support::NewRunFolder(std::nullopt);
+  for (int run = 1; run <= 2; ++run) {
+    RefusingBackend backend({kEnter, kEnter, "", ""}, folder / "video.dat");
+    program::RunOptions options;
+    options.adapter = platform::Offers(Adapter::Vga);
+    options.workFolder = folder;
+    const program::RunOutcome outcome = program::Run(backend, options);
+    EXPECT_EQ(outcome.end, program::RunEnd::KeysUsedUp) << "run " << run;
+    EXPECT_EQ(backend.refused, 1) << "run " << run << " did not ask for the display";
+    EXPECT_GE(outcome.frames, 2) << "run " << run << ": the animation does not run";
+    EXPECT_EQ(Trimmed(ScreenRow(1)).substr(0, 15), "double pendulum") << "run " << run;
+    EXPECT_EQ(setup::state.fileStatus, "bad") << "run " << run;
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "run " << run << " left a file";
+  }
 }
 
 TEST(VideoFile, ARunThatReadTheFileAsksNothing) {

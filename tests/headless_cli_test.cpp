@@ -31,7 +31,7 @@ TEST_F(HeadlessCli, UsageErrorsExitWith2AndNameTheProblemBeforeAnythingRuns) {
       {{"--keys", "a{foo}b"}, "{foo}"},
       {{"--keys", "}"}, "lone \"}\""},
       {{"--keys", "{enter"}, "unterminated \"{\""},
-      {{"--keys", "{idle x}"}, "{idle x}"},
+      {{"--keys", "ab{idle -1}"}, "--keys: bad idle count in \"{idle -1}\" at byte 3"},
       {{"--keys"}, "--keys needs a value"},
       {{"--keys", "a", "--keys", "b"}, "--keys given more than once"},
       {{"--frames", "0"}, "--frames: \"0\""},
@@ -139,6 +139,172 @@ TEST_F(HeadlessCli, OutputsToAFullDeviceSayWhyOnce) {
     expected += "ondrevi2-headless: cannot write /dev/full: No space left on device\n";
   }
   EXPECT_EQ(outcome.err, expected);
+}
+
+// What a case leaves in the test folder (but for the run's out.txt and err.txt and the folder
+// work), one line per entry in name order: "NAME -> TARGET" for a link, "NAME/" for a folder,
+// "NAME: WHAT" for a file, WHAT saying which output it holds or else its bytes.
+std::vector<std::string> Left(const fs::path& folder) {
+  std::vector<std::string> left;
+  for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::end(entry); ++entry) {
+    const std::string name = entry->path().lexically_relative(folder).string();
+    if (name == "out.txt" || name == "err.txt" || name == "work") {
+      entry.disable_recursion_pending();
+      continue;
+    }
+    if (entry->is_symlink()) {
+      left.push_back(name + " -> " + fs::read_symlink(entry->path()).string());
+    } else if (entry->is_directory()) {
+      left.push_back(name + "/");
+    } else {
+      const std::string bytes = FileBytes(entry->path());
+      std::string what = bytes;
+      if (bytes.starts_with("\x89PNG")) what = "PNG";
+      if (bytes.starts_with("GIF89a")) what = "GIF";
+      if (bytes.starts_with("frame,stepCount,")) what = "trace";
+      if (std::count(bytes.begin(), bytes.end(), '\n') == 30 && bytes.size() > 2400) {
+        what = "screen text";
+      }
+      left.push_back(name + ": " + what);
+    }
+  }
+  std::sort(left.begin(), left.end());
+  return left;
+}
+
+struct OutputFileCase {
+  const char* name;
+  std::string setUp;  // shell commands, each ending in "&&"
+  std::vector<std::string> outputs;
+  int status;
+  std::string err;
+  std::vector<std::string> left;
+};
+
+const std::string kTry = "Try 'ondrevi2-headless --help'.\n";
+
+// Two outputs that name one file are refused before the run, however they name it; a link is
+// followed, also to a file not made yet, which is then made where the link points.
+TEST_F(HeadlessCli, OutputsNamingOneFileAreRefusedAndLinksLeadToTheirTargets) {
+  const std::vector<OutputFileCase> cases = {
+      {"one name twice",
+       "",
+       {"--text", "out", "--trace", "out"},
+       2,
+       "ondrevi2-headless: --text \"out\" and --trace \"out\" are the same file\n" + kTry,
+       {}},
+      {"picture and recording",
+       "",
+       {"--record", "X.gif", "--screenshot", "X.gif"},
+       2,
+       "ondrevi2-headless: --screenshot \"X.gif\" and --record \"X.gif\" are the same file\n" +
+           kTry,
+       {}},
+      {"with ./",
+       "",
+       {"--text", "run.txt", "--screenshot", "./run.txt"},
+       2,
+       "ondrevi2-headless: --screenshot \"./run.txt\" and --text \"run.txt\" are the same "
+       "file\n" +
+           kTry,
+       {}},
+      {"through ..",
+       "mkdir sub && echo earlier >run.txt &&",
+       {"--trace", "run.txt", "--text", "sub/../run.txt"},
+       2,
+       "ondrevi2-headless: --text \"sub/../run.txt\" and --trace \"run.txt\" are the same "
+       "file\n" +
+           kTry,
+       {"run.txt: earlier\n", "sub/"}},
+      {"hard link",
+       "echo earlier >a.txt && ln a.txt b.txt &&",
+       {"--text", "a.txt", "--trace", "b.txt"},
+       2,
+       "ondrevi2-headless: --text \"a.txt\" and --trace \"b.txt\" are the same file\n" + kTry,
+       {"a.txt: earlier\n", "b.txt: earlier\n"}},
+      {"link to a file not made yet",
+       "ln -s run.txt link.txt &&",
+       {"--text", "link.txt", "--trace", "run.txt"},
+       2,
+       "ondrevi2-headless: --text \"link.txt\" and --trace \"run.txt\" are the same file\n" + kTry,
+       {"link.txt -> run.txt"}},
+      {"link to a file",
+       "echo earlier >shot.png && ln -s shot.png link.txt &&",
+       {"--screenshot", "shot.png", "--text", "link.txt"},
+       2,
+       "ondrevi2-headless: --screenshot \"shot.png\" and --text \"link.txt\" are the same "
+       "file\n" +
+           kTry,
+       {"link.txt -> shot.png", "shot.png: earlier\n"}},
+      {"a device for two",
+       "",
+       {"--text", "/dev/null", "--trace", "/dev/null"},
+       0,
+       "frame limit\n",
+       {}},
+      {"text through a link",
+       "mkdir results && ln -s results/run.txt latest.txt &&",
+       {"--text", "latest.txt"},
+       0,
+       "frame limit\n",
+       {"latest.txt -> results/run.txt", "results/", "results/run.txt: screen text"}},
+      {"trace through a link",
+       "mkdir results && ln -s results/run.csv latest.csv &&",
+       {"--trace", "latest.csv"},
+       0,
+       "frame limit\n",
+       {"latest.csv -> results/run.csv", "results/", "results/run.csv: trace"}},
+      {"picture through a link",
+       "mkdir results && ln -s results/run.png latest.png &&",
+       {"--screenshot", "latest.png"},
+       0,
+       "frame limit\n",
+       {"latest.png -> results/run.png", "results/", "results/run.png: PNG"}},
+      {"recording through a link",
+       "mkdir results && ln -s results/run.gif latest.gif &&",
+       {"--record", "latest.gif"},
+       0,
+       "frame limit\n",
+       {"latest.gif -> results/run.gif", "results/", "results/run.gif: GIF"}},
+      {"a chain of links",
+       "mkdir results && ln -s results/run.csv a.csv && ln -s a.csv b.csv &&",
+       {"--trace", "b.csv"},
+       0,
+       "frame limit\n",
+       {"a.csv -> results/run.csv", "b.csv -> a.csv", "results/", "results/run.csv: trace"}},
+      {"a link in a folder, relative to it",
+       "mkdir sub && ln -s run.png sub/latest.png &&",
+       {"--screenshot", "sub/latest.png"},
+       0,
+       "frame limit\n",
+       {"sub/", "sub/latest.png -> run.png", "sub/run.png: PNG"}},
+      {"a link into a missing folder",
+       "ln -s results/run.txt latest.txt &&",
+       {"--text", "latest.txt"},
+       1,
+       "frame limit\nondrevi2-headless: cannot write latest.txt (a link to results/run.txt): No "
+       "such file or directory\n",
+       {"latest.txt -> results/run.txt"}},
+      {"a trace into a missing folder, before the run",
+       "ln -s results/run.csv latest.csv &&",
+       {"--trace", "latest.csv"},
+       1,
+       "ondrevi2-headless: cannot write latest.csv (a link to results/run.csv): No such file or "
+       "directory\n",
+       {"latest.csv -> results/run.csv"}},
+  };
+  std::ofstream(folder_ / "work" / "video.dat") << " 3             2.7 \r\n";
+  for (const OutputFileCase& c : cases) {
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      if (entry.path().filename() != "work") fs::remove_all(entry.path());
+    }
+    std::vector<std::string> arguments = {"--workdir", "work", "--frames", "3"};
+    arguments.insert(arguments.end(), c.outputs.begin(), c.outputs.end());
+    const Outcome outcome = Run(arguments, c.setUp);
+    EXPECT_EQ(outcome.status, c.status) << c.name;
+    EXPECT_EQ(outcome.err, c.err) << c.name;
+    EXPECT_EQ(Left(folder_), c.left) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "frontends/headless/key_script.h"
+#include "frontends/common/key_script.h"
 
 #include <gtest/gtest.h>
 
@@ -86,11 +86,15 @@ TEST(KeyScript, ErrorsNameTheBadPart) {
       {"x{enter", "unterminated \"{\" at byte 2"},
       {"{a{b}", "unterminated \"{\" at byte 1"},
       {"{", "unterminated \"{\" at byte 1"},
-      {"{idle}", "bad idle count in \"{idle}\""},
-      {"{idle -1}", "bad idle count in \"{idle -1}\""},
-      {"{idle 2x}", "bad idle count in \"{idle 2x}\""},
-      {"{idle 1.5}", "bad idle count"},
-      {"{idle 99999999999999999999}", "idle count too large"},
+      {"{idle}", "bad idle count in \"{idle}\" at byte 1"},
+      {"a{idle }", "bad idle count in \"{idle }\" at byte 2"},
+      {"ab{idle -1}", "bad idle count in \"{idle -1}\" at byte 3"},
+      {"{enter}{IDLE x}", "bad idle count in \"{IDLE x}\" at byte 8"},
+      {"{idle 2x}", "bad idle count in \"{idle 2x}\" at byte 1"},
+      {"{idle 1.5}", "bad idle count in \"{idle 1.5}\" at byte 1"},
+      {"xyz{idle 1 2}", "bad idle count in \"{idle 1 2}\" at byte 4"},
+      {"\xC3\xA9{idle 99999999999999999999}",
+       "idle count too large in \"{idle 99999999999999999999}\" at byte 3"},
       {"a\xFF", "invalid UTF-8 at byte 2"},
       {"\xC3", "invalid UTF-8 at byte 1"},
       {"\xC0\x80", "invalid UTF-8 at byte 1"},                          // overlong

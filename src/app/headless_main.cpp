@@ -11,6 +11,7 @@
 #include "frontends/captures/scaled_picture.h"
 #include "frontends/common/file_mode_mask.h"
 #include "frontends/common/output_error.h"
+#include "frontends/common/run_start.h"
 #include "frontends/common/screen_text.h"
 #include "frontends/headless/end_signals.h"
 #include "frontends/headless/headless_backend.h"
@@ -39,9 +40,7 @@ class OutputFile {
  public:
   explicit OutputFile(const std::filesystem::path& file)
       : name_(file), out_(file, platform::ExistingName::Follow) {
-    if (out_.error() != 0) {
-      throw frontends::OutputError(platform::WriteFailureMessage(name_, out_.error()));
-    }
+    frontends::RequireWritable(out_, name_);
   }
 
   void Write(std::string_view bytes) { out_.Write(bytes); }
@@ -105,6 +104,14 @@ int main(int argc, char** argv) {
   // are written and no file is left half done.
   frontends::CatchEndSignals();
   frontends::AdoptHostFileModeMask();
+  // A shared run starts from a video.dat of its own, made from its link.
+  std::optional<frontends::ReplayFolder> replayFolder;
+  try {
+    if (options.run) replayFolder.emplace(*options.run);
+  } catch (const frontends::RunLinkError& error) {
+    Report(error.what());
+    return 1;
+  }
   frontends::HeadlessBackend headless(std::move(options.keys), options.frames.has_value());
   platform::Backend* backend = &headless;
 #ifndef ONDREVI2_NO_SCREENSHOTS
@@ -131,7 +138,7 @@ int main(int argc, char** argv) {
 
   program::RunOptions run;
   run.adapter = platform::Offers(options.adapter);
-  run.workFolder = options.workdir;
+  run.workFolder = replayFolder ? std::optional(replayFolder->Path()) : options.workdir;
   run.frameLimit = options.frames;
   measure::RunMeasure measured;
   std::string row;

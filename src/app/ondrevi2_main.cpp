@@ -1,52 +1,74 @@
 // The program in a window. It takes no option that changes what it does: video.dat in the
-// current folder is its only configuration; --help and --version print and exit.
+// current folder is its only configuration; --run replays a shared run first (from a video.dat
+// of its own) and then goes on live; --help and --version print and exit.
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/info_options.h"
+#include "app/window_usage.h"
+#include "frontends/common/key_script.h"
+#include "frontends/common/run_replay.h"
+#include "frontends/common/run_start.h"
+#include "frontends/common/run_tape.h"
+#include "frontends/common/shared_run.h"
+#include "frontends/sdl/captures_folder.h"
 #include "frontends/sdl/sdl_backend.h"
+#include "platform/adapters.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "program/run.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
-    R"(Usage: ondrevi2 [--help | --version]
-Shows Ondrevi2 in a window: two double pendulums that start almost alike and drift apart.
-The first run in a folder asks for the graphics adapter and the aspect and keeps both in
-video.dat in the current folder; later runs there read it and ask nothing.
-ondrevi2-headless runs the same program without a window, typed at by a key script.
-
-  -h, --help    show this help and exit
-  --version     show the version and exit
-
-In the window, H shows the keys; Alt+Enter toggles full screen.
-)";
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "ondrevi2: %s\nTry 'ondrevi2 --help'.\n", message.c_str());
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = app::PrintInfoAsked(argc, argv, "ondrevi2", kUsage)) return *status;
-  if (argc > 1) {
-    const std::string argument = argv[1];
-    if (argument.starts_with("-")) {
-      std::fprintf(stderr, "ondrevi2: unknown option %s\n", argument.c_str());
+  if (const auto status = app::PrintInfoAsked(argc, argv, "ondrevi2", app::WindowUsage()))
+    return *status;
+  std::optional<std::string> runArgument;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--run" || argument.starts_with("--run=")) {
+      if (runArgument) return UsageError("option --run given more than once");
+      if (argument != "--run") {
+        runArgument = argument.substr(6);
+      } else if (i + 1 < argc) {
+        runArgument = argv[++i];
+      } else {
+        return UsageError("option --run needs a value");
+      }
+      if (runArgument->empty()) return UsageError("option --run needs a non-empty value");
+    } else if (argument.starts_with("-")) {
+      return UsageError("unknown option " + argument);
     } else {
-      std::fprintf(stderr, "ondrevi2: unexpected argument \"%s\"\n", argument.c_str());
+      return UsageError("unexpected argument \"" + argument + "\"");
     }
-    std::fprintf(stderr, "Try 'ondrevi2 --help'.\n");
-    return 2;
   }
 
-  std::unique_ptr<platform::Backend> backend;
+  std::optional<frontends::SharedRun> shared;
+  std::optional<frontends::ReplayFolder> replayFolder;
   try {
-    // Screenshots and recordings go to a folder beside video.dat.
-    backend = frontends::MakeSdlBackend(std::filesystem::absolute("captures"));
+    if (runArgument) {
+      shared = frontends::ReadRunArgument(*runArgument);
+      replayFolder.emplace(*shared);
+    }
+  } catch (const frontends::RunLinkError& error) {
+    return UsageError(std::string("--run: ") + error.what());
+  }
+
+  std::optional<frontends::RunTape> tape;
+  std::unique_ptr<platform::Backend> window;
+  try {
+    window = frontends::MakeSdlBackend(frontends::WindowCapturesFolder(),
+                                       [&tape] { return tape->Link(); });
   } catch (const frontends::NoDisplayError& failure) {
     std::fprintf(stderr, "ondrevi2: %s; ondrevi2-headless runs without one\n", failure.what());
     return 1;
@@ -54,7 +76,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ondrevi2: cannot open the window: %s\n", failure.what());
     return 1;
   }
-  const program::RunOutcome outcome = program::Run(*backend, program::RunOptions{});
+
+  program::RunOptions options;
+  std::optional<frontends::RunReplay> replay;
+  if (shared) {
+    options.adapter = platform::Offers(shared->adapter);
+    options.workFolder = replayFolder->Path();
+    replay.emplace(*window, frontends::ParseKeyScript(shared->keys), [&tape] { tape->Live(); });
+    tape.emplace(*replay, *shared, true);
+  } else {
+    // The window offers every mode: its first run asks as on a VGA.
+    try {
+      tape.emplace(*window, frontends::RunStartIn(".", platform::Adapter::Vga));
+    } catch (const frontends::RunLinkError& error) {
+      tape.emplace(*window, std::string(error.what()));
+    }
+  }
+  const program::RunOutcome outcome = program::Run(*tape, options);
   if (outcome.closeError) {
     std::fprintf(stderr, "ondrevi2: %s\n",
                  std::string(platform::ErrorMessage(*outcome.closeError)).c_str());

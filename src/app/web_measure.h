@@ -1,4 +1,4 @@
-// What the page's plot and its trace download read of the program's runs (web/plot.js): the
+// What the page's plot and its trace download read of the program's runs (web/page/plot.js): the
 // measure kept from the run's frame hooks, and the functions the page calls.
 #pragma once
 

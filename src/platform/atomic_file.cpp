@@ -85,6 +85,23 @@ int MoveToNewName(const fs::path& from, const fs::path& to) {
   return 0;
 }
 
+// Most links a chain may have, as the kernel allows.
+constexpr int kMostLinks = 40;
+
+// Moves `name` along the chain of symbolic links it starts, to the first name that is not a
+// link (and may not exist). 0, or the system's reason why the chain cannot be followed.
+int FollowLinks(fs::path& name) {
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
+    std::error_code error;
+    const fs::path to = fs::read_symlink(name, error);
+    if (error) return error.value();
+    name = to.is_absolute() ? to : name.parent_path() / to;
+  }
+  return ELOOP;
+}
+
 // Puts the folder's entries on disk: a rename is only a change of the folder, which a crash
 // right after could otherwise undo, the new name lost. Where the folder may not be opened for
 // reading (a drop box) or its file system syncs no folders, that is left to the system.
@@ -101,22 +118,32 @@ int SyncFolder(const fs::path& folder) {
 AtomicFile::AtomicFile(const fs::path& target, ExistingName existing) : target_(target) {
   struct stat info {};
   const bool exists = ::stat(target.c_str(), &info) == 0;
+  const int missing = exists ? 0 : errno;
   if (exists && S_ISDIR(info.st_mode)) {
     Fail(EISDIR);
     return;
   }
   mode_t mode = NewFileMode();
+  struct stat entry {};
+  const bool link = ::lstat(target.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
   if (existing == ExistingName::Follow && exists) {
     if (!S_ISREG(info.st_mode)) {
       fd_ = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd_ < 0) Fail(errno);
       return;
     }
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
+    if (char* real = link ? ::realpath(target.c_str(), nullptr) : nullptr) {
       target_ = real;
       std::free(real);
     }
     mode = info.st_mode & 07777;
+  } else if (existing == ExistingName::Follow && link) {
+    // A link to a file not made yet (or a chain that never ends) is not the user's to lose.
+    if (const int error = missing == ENOENT ? FollowLinks(target_) : missing; error != 0) {
+      target_ = target;
+      Fail(error);
+      return;
+    }
   }
 
   const fs::path folder = target_.parent_path();
@@ -246,8 +273,31 @@ void AtomicFile::Fail(int error) {
   if (error_ == 0) error_ = error != 0 ? error : EIO;
 }
 
-std::string WriteFailureMessage(const fs::path& file, int error) {
-  return "cannot write " + file.string() + ": " + std::strerror(error);
+std::string WriteFailureMessage(const fs::path& file, int error, const fs::path& written) {
+  const std::string link =
+      written.empty() || written == file ? "" : " (a link to " + written.string() + ")";
+  return "cannot write " + file.string() + link + ": " + std::strerror(error);
+}
+
+bool SameFileWritten(const fs::path& a, const fs::path& b) {
+  struct stat first {};
+  struct stat second {};
+  const bool firstExists = ::stat(a.c_str(), &first) == 0;
+  const bool secondExists = ::stat(b.c_str(), &second) == 0;
+  if (firstExists || secondExists) {
+    return firstExists && secondExists && S_ISREG(first.st_mode) && S_ISREG(second.st_mode) &&
+           SameFile(first, second);
+  }
+  // Two names to be made: the same once their links, "." and ".." and linked folders are
+  // resolved.
+  const auto made = [](fs::path name) {
+    FollowLinks(name);
+    std::error_code error;
+    fs::path resolved = fs::absolute(name, error);
+    if (!error) resolved = fs::weakly_canonical(resolved, error);
+    return error ? name.lexically_normal() : resolved;
+  };
+  return made(a) == made(b);
 }
 
 }  // namespace platform

@@ -22,7 +22,8 @@ enum class ExistingName {
   // The name itself is replaced, whatever it is or links to: a file the program owns by name.
   Replace,
   // A path the user gave: a link is followed to the file it names, whose permissions the new
-  // file keeps; a FIFO or device is written in place, as a stream cannot be replaced.
+  // file keeps, or which is made there (in the link target's folder) when it does not exist
+  // yet; a FIFO or device is written in place, as a stream cannot be replaced.
   Follow,
 };
 
@@ -52,6 +53,8 @@ class AtomicFile {
 
   // The system error number of the first failure so far; 0 while there is none.
   int error() const { return error_; }
+  // The name the file takes: the target, or where its links lead.
+  const std::filesystem::path& target() const { return target_; }
 
  private:
   void Fail(int error);
@@ -70,7 +73,14 @@ class AtomicFile {
   std::string buffer_;
 };
 
-// "cannot write FILE: REASON", the message of a failed output.
-std::string WriteFailureMessage(const std::filesystem::path& file, int error);
+// "cannot write FILE: REASON", the message of a failed output; "cannot write FILE (a link to
+// WRITTEN): REASON" where the write of FILE went to `written` instead.
+std::string WriteFailureMessage(const std::filesystem::path& file, int error,
+                                const std::filesystem::path& written = {});
+
+// Whether writes of `a` and `b` with ExistingName::Follow would put their files in one place,
+// so that one would replace the other: the same regular file, or the same name not made yet.
+// Streams (FIFOs, devices) are written in place and take both.
+bool SameFileWritten(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace platform

@@ -16,8 +16,8 @@ Backend& CurrentBackend() {
   return *installed;
 }
 
-void NoteFileWritten() {
-  if (installed != nullptr) installed->FileWritten();
+bool NoteFileWritten() {
+  return installed == nullptr || installed->FileWritten();
 }
 
 }  // namespace platform

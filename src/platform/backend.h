@@ -27,8 +27,9 @@ class Backend {
   virtual void Idle(std::int64_t iterations) = 0;
   virtual void End() = 0;
   // The program's text file has been written and put in place. A backend that keeps files
-  // beyond the process (the browser's storage) saves it now.
-  virtual void FileWritten() {}
+  // beyond the process (the browser's storage) saves it now. Returns false where it could not
+  // keep it; it has then taken the file away again, so that the write counts as failed.
+  virtual bool FileWritten() { return true; }
 };
 
 // Why a run stopped that the program did not end itself.
@@ -42,7 +43,8 @@ struct StopRun {
 void InstallBackend(Backend* backend);
 Backend& CurrentBackend();
 
-// Tells the installed backend, if any, that the program's text file has been written.
-void NoteFileWritten();
+// Tells the installed backend, if any, that the program's text file has been written; false
+// where the backend could not keep it.
+bool NoteFileWritten();
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/backend.h"
@@ -174,6 +175,19 @@ float ReadField(std::FILE* file, int& c) {
   return value;
 }
 
+float ReadNumberFrom(std::FILE* file) {
+  int c = std::getc(file);
+  while (c == ' ' || c == '\r' || c == '\n') c = std::getc(file);
+  if (c == EOF) RaiseError(kInputPastEndOfFile);
+  if (c == ',') return 0.0f;  // an empty field
+
+  const float value = ReadField(file, c);
+  // After the number: blanks, then at most one comma, belong to it.
+  while (c == ' ') c = std::getc(file);
+  if (c != ',' && c != EOF) std::ungetc(c, file);
+  return value;
+}
+
 }  // namespace
 
 void SetFileDirectory(const std::filesystem::path& directory) {
@@ -192,17 +206,19 @@ void OpenTextFile(std::string_view name, FileMode mode) {
 }
 
 float ReadNumber() {
-  std::FILE* file = FileForReading();
-  int c = std::getc(file);
-  while (c == ' ' || c == '\r' || c == '\n') c = std::getc(file);
-  if (c == EOF) RaiseError(kInputPastEndOfFile);
-  if (c == ',') return 0.0f;  // an empty field
+  return ReadNumberFrom(FileForReading());
+}
 
-  const float value = ReadField(file, c);
-  // After the number: blanks, then at most one comma, belong to it.
-  while (c == ' ') c = std::getc(file);
-  if (c != ',' && c != EOF) std::ungetc(c, file);
-  return value;
+std::vector<float> ReadNumbersFrom(std::string_view bytes, int count) {
+  // fmemopen wants a buffer of at least one byte; an empty one is a file that ends at once.
+  std::string buffer(bytes);
+  if (buffer.empty()) RaiseError(kInputPastEndOfFile);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      ::fmemopen(buffer.data(), buffer.size(), "rb"), &std::fclose);
+  if (file == nullptr) RaiseError(kPathFileAccessError);
+  std::vector<float> numbers;
+  for (int i = 0; i < count; ++i) numbers.push_back(ReadNumberFrom(file.get()));
+  return numbers;
 }
 
 void CloseAllFiles() {
@@ -211,7 +227,9 @@ void CloseAllFiles() {
   textFile.column = 1;
   if (writer == nullptr) return;
   if (const int error = writer->Commit(); error != 0) RaiseError(WriteErrorCode(error));
-  NoteFileWritten();
+  // A backend that cannot keep the file (storage the browser refuses) is a folder the program
+  // cannot write to.
+  if (!NoteFileWritten()) RaiseError(kPathFileAccessError);
 }
 
 namespace detail {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,10 +23,14 @@ void OpenTextFile(std::string_view name, FileMode mode);
 // number beyond the single range.
 float ReadNumber();
 
+// The first `count` numbers of `bytes`, read as ReadNumber reads them from a file holding those
+// bytes; raises as ReadNumber does.
+std::vector<float> ReadNumbersFrom(std::string_view bytes, int count);
+
 // Closes (and for writing, puts in place, then tells the backend: NoteFileWritten) the open file.
 // When that fails, or a write to it had failed, the old file is left as it was and the error
 // raised follows the system's reason: 61 for a full disk or quota, 70 for a read-only file
-// system, 71 for an I/O error, else 75.
+// system, 71 for an I/O error, else 75. A backend that could not keep the file raises 75.
 void CloseAllFiles();
 
 namespace detail {

@@ -26,6 +26,16 @@ check_tree() {
   [ "$(wc -l <"$work/map.csv")" = 17 ] || fail "$name: ondrevi2-map wrote $(wc -l <"$work/map.csv") lines"
   rm -f "$work/map.csv"
 
+  # The package's licence notes give the terms of LICENSE, word for word.
+  local licence
+  licence=$(sed -n '/^License: Expat$/,/^$/{/^ /p}' "$prefix/share/doc/ondrevi2/copyright" |
+    sed 's/^ //; s/^\.$//')
+  [ "$licence" = "$(sed -n '/^Permission/,$p' "$(dirname "${BASH_SOURCE[0]}")/../../LICENSE")" ] ||
+    fail "$name: the copyright file's licence is not that of LICENSE"
+  grep -q '<project_license>MIT</project_license>' \
+    "$prefix/share/metainfo/org.ondrevi2.Ondrevi2.metainfo.xml" ||
+    fail "$name: the metainfo names no MIT project licence"
+
   local app=org.ondrevi2.Ondrevi2
   desktop-file-validate "$prefix/share/applications/$app.desktop" >"$work/validate" 2>&1 ||
     fail "$name: desktop-file-validate: $(cat "$work/validate")"

@@ -2,7 +2,8 @@
 # `cmake --install` into a scratch prefix as a user installs: the files, both programs from
 # there, the icons still the SVG's rendering, and the desktop entry started as a desktop starts
 # it (gio launch) under Xvfb: the program must run in $XDG_CONFIG_HOME/ondrevi2 (or
-# ~/.config/ondrevi2), made when missing, and keep video.dat there and nowhere else.
+# ~/.config/ondrevi2), made when missing, and keep video.dat there and nowhere else, and its
+# pictures must go to Ondrevi2 in the user's pictures folder.
 #   install_test.sh BUILD_DIR VERSION
 # Exits 77 (skip) only when a tool is missing.
 set -uo pipefail
@@ -34,12 +35,12 @@ fi
 prefix=$2
 work=$3
 
-# desktop_case NAME FOLDER ENV...: starts the desktop entry from an unrelated folder with
-# environment changes ENV, takes the first run's dialogs with Enter, ends with E, and expects
-# video.dat in FOLDER only.
+# desktop_case NAME FOLDER PICTURES ENV...: starts the desktop entry from an unrelated folder with
+# environment changes ENV, takes the first run's dialogs with Enter, saves a picture with
+# Ctrl+F5, ends with E, and expects video.dat in FOLDER only and the picture in PICTURES.
 desktop_case() {
-  local name=$1 folder=$2
-  shift 2
+  local name=$1 folder=$2 pictures=$3
+  shift 3
   local elsewhere=$work/desktop-folder-$name
   mkdir -p "$elsewhere"
   (cd "$elsewhere" && env "$@" PATH="$prefix/bin:$PATH" \
@@ -58,6 +59,11 @@ desktop_case() {
     sleep 0.1
   done
   sleep 0.5
+  xdotool key --window "$wid" ctrl+F5
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$pictures/screenshot-0001.png" ] && break
+    sleep 0.1
+  done
   xdotool type --window "$wid" E
   for ((i = 0; i < 100; i++)); do
     kill -0 "$pid" 2>/dev/null || break
@@ -66,10 +72,39 @@ desktop_case() {
   kill -0 "$pid" 2>/dev/null && { fail "$name: E did not end the program"; kill "$pid"; }
   holds_vga_dat "$folder/video.dat" ||
     fail "$name: $folder/video.dat is missing or holds '$(od -An -c "$folder/video.dat" 2>/dev/null)'"
+  [ "$(ls -A "$folder")" = video.dat ] || fail "$name: the program's folder holds $(ls -A "$folder")"
+  [ "$(ls -A "$pictures" 2>/dev/null)" = screenshot-0001.png ] ||
+    fail "$name: $pictures holds '$(ls -A "$pictures" 2>&1)'"
   [ -z "$(ls -A "$elsewhere")" ] || fail "$name: the desktop's folder holds $(ls -A "$elsewhere")"
-  echo "$name: the desktop entry ran the program in $folder, video.dat written there"
+  echo "$name: the desktop entry ran the program in $folder, video.dat written there, Ctrl+F5's picture in $pictures"
 }
 
-desktop_case config-home "$work/my config/ondrevi2" XDG_CONFIG_HOME="$work/my config"
-desktop_case home "$work/home/.config/ondrevi2" -u XDG_CONFIG_HOME HOME="$work/home"
+# The pictures folder as xdg-user-dirs-update writes it for a user, in a language where it is
+# not called Pictures.
+mkdir -p "$work/my config"
+cat >"$work/my config/user-dirs.dirs" <<'DIRS'
+# This file is written by xdg-user-dirs-update
+# If you want to change or add directories, just edit the line you're
+# interested in. All local changes will be retained on the next run.
+# Format is XDG_xxx_DIR="$HOME/yyy", where yyy is a shell-escaped
+# homedir-relative path, or XDG_xxx_DIR="/yyy", where /yyy is an
+# absolute path. No other format is supported.
+#
+XDG_DESKTOP_DIR="$HOME/Schreibtisch"
+XDG_DOWNLOAD_DIR="$HOME/Downloads"
+XDG_PICTURES_DIR="$HOME/Meine Bilder"
+XDG_VIDEOS_DIR="$HOME/Videos"
+DIRS
+# Where xdg-user-dirs is installed, its own answer must be the same folder (asked in a folder
+# without a space: xdg-user-dir does not quote its XDG_CONFIG_HOME).
+if command -v xdg-user-dir >/dev/null; then
+  mkdir -p "$work/config"
+  cp "$work/my config/user-dirs.dirs" "$work/config/"
+  named=$(env XDG_CONFIG_HOME="$work/config" HOME="$work/home-a" xdg-user-dir PICTURES)
+  [ "$named" = "$work/home-a/Meine Bilder" ] || fail "xdg-user-dir PICTURES says $named"
+fi
+desktop_case config-home "$work/my config/ondrevi2" "$work/home-a/Meine Bilder/Ondrevi2" \
+  XDG_CONFIG_HOME="$work/my config" HOME="$work/home-a"
+desktop_case home "$work/home/.config/ondrevi2" "$work/home/Pictures/Ondrevi2" \
+  -u XDG_CONFIG_HOME HOME="$work/home"
 exit $((failures > 0))

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The window's capture keys under Xvfb: in the paused program Ctrl+F5 writes the picture the
 # headless program shows at that frame (--scale 2), Ctrl+F6 twice writes a GIF of it, neither
-# ends the pause; the title says while a recording runs; files are numbered after the highest
-# there and never overwrite one; a recording of the running animation plays at its speed; each
-# file written and each failure is told on standard error.
+# ends the pause; the title says while a recording runs, and for about two seconds which file was
+# saved or why a capture could not be; files are numbered after the highest there and never
+# overwrite one; a recording of the running animation plays at its speed; each file written and
+# each failure is told on standard error.
 #   capture_keys_test.sh ONDREVI2 ONDREVI2_HEADLESS
 # Exits 77 (skip) only when xvfb-run, xdotool or ImageMagick is missing.
 set -uo pipefail
@@ -43,6 +44,17 @@ await_title() {
   fail "the title is \"$title\", not \"$1\""
 }
 
+# Waits for the title $1, then for the plain title; $1 must stand for about two seconds.
+notice_stands() {
+  await_title "$1" || return
+  local start
+  start=$(date +%s%N)
+  await_title "Ondrevi2" || return
+  local tenths=$((($(date +%s%N) - start) / 100000000))
+  echo "\"$1\" stood for $tenths tenths of a second"
+  [ "$tenths" -ge 10 ] && [ "$tenths" -le 40 ] || fail "\"$1\" stood for $tenths tenths of a second"
+}
+
 # The sum of a GIF's delays in hundredths, its frame count and its shortest delay.
 delays() {
   /usr/bin/identify -format '%T\n' "$1" |
@@ -63,12 +75,13 @@ xdotool type --window "$wid" p
 sleep 0.5
 send ctrl+F5
 expect_written "$captures/screenshot-0008.png"
+notice_stands "Ondrevi2 - saved screenshot-0008.png"
 send ctrl+F6
 await_title "Ondrevi2 - recording"
 sleep 1
 send ctrl+F6
-await_title "Ondrevi2"
 expect_written "$captures/recording-0001.gif"
+notice_stands "Ondrevi2 - saved recording-0001.gif"
 send ctrl+F5
 expect_written "$captures/screenshot-0009.png"
 
@@ -129,12 +142,9 @@ sleep 1
 message="ondrevi2: cannot make the folder $blocked/captures: Not a directory"
 send ctrl+F6
 await_line "$work/err" "$message" 50
-await_title "Ondrevi2"
+notice_stands "Ondrevi2 - could not save the recording: Not a directory"
 send ctrl+F5
-for ((i = 0; i < 50; i++)); do
-  [ "$(grep -cxF "$message" "$work/err")" = 2 ] && break
-  sleep 0.1
-done
+notice_stands "Ondrevi2 - could not save the picture: Not a directory"
 end_program " with a blocked captures folder"
 # Each capture said so once, and nothing else of ours was said.
 [ "$(grep -cxF "$message" "$work/err")" = 2 ] && [ "$(grep -c '^ondrevi2: ' "$work/err")" = 2 ] ||

@@ -35,9 +35,9 @@ case_() {
 }
 
 try="Try 'ondrevi2 --help'."
-case_ 0 "Usage: ondrevi2 [--help | --version]" "" --help
-case_ 0 "Usage: ondrevi2 [--help | --version]" "" -h
-case_ 0 "Usage: ondrevi2 [--help | --version]" "" --version --help
+case_ 0 "Usage: ondrevi2 [--run LINK-OR-FILE | --help | --version]" "" --help
+case_ 0 "Usage: ondrevi2 [--run LINK-OR-FILE | --help | --version]" "" -h
+case_ 0 "Usage: ondrevi2 [--run LINK-OR-FILE | --help | --version]" "" --version --help
 case_ 0 "ondrevi2 $version" "" --version
 case_ 0 "ondrevi2 $version" "" extra --version
 case_ 2 "" "ondrevi2: unknown option --bogus
@@ -48,6 +48,14 @@ case_ 2 "" "ondrevi2: unexpected argument \"lesson\"
 $try" lesson
 case_ 2 "" "ondrevi2: unknown option -x
 $try" -x lesson
+case_ 2 "" "ondrevi2: option --run needs a value
+$try" --run
+case_ 2 "" "ondrevi2: option --run given more than once
+$try" --run a --run=b
+case_ 2 "" "ondrevi2: --run: unknown adapter \"mda\" (vga, ega, cga, hercules or none)
+$try" --run '#run=mda,2.7,P,aa59a4a4'
+case_ 2 "" "ondrevi2: --run: \"lesson.txt\" is neither a link to a run nor a file that can be read
+$try" --run lesson.txt
 # The usage says what the program is and where video.dat goes.
 "$program" --help | grep -q 'video.dat in the current folder' || fail "$where: the usage does not say where video.dat goes"
 if [ "$where" = display ]; then

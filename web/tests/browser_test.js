@@ -1,7 +1,10 @@
 // The browser edition in real headless chromium, as a user meets it: the first visit asks for
-// the display, a reload asks nothing, the paused picture equals the desktop build's pixel for
-// pixel, the plot beside it and the trace it saves equal the desktop build's report and trace,
-// help, the end and a new start, and the link that asks for the display again.
+// the display, a run typed there gives a link that the desktop headless program replays to the
+// same screen and picture, the saved picture and the GIF are the window's, a reload asks
+// nothing, the paused picture equals the desktop build's pixel for pixel, the plot beside it
+// and the trace it saves equal the desktop build's report and trace, help, the end and a new
+// start, the link that asks for the display again; a second visitor opens the shared link
+// (their video.dat untouched), watches it again, leaves it, and is refused damaged links.
 //
 //   node browser_test.js SITE_DIR NATIVE_HEADLESS OUT_DIR
 //
@@ -12,8 +15,10 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
+const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 const {serve, chromiumOptions} = require('./static_server');
+const {sleep, check, expect} = require('./page_driver');
 
 const [siteDir, nativeHeadless, outDir] = process.argv.slice(2);
 if (!siteDir || !nativeHeadless || !outDir) {
@@ -23,21 +28,73 @@ if (!siteDir || !nativeHeadless || !outDir) {
 fs.mkdirSync(outDir, {recursive: true});
 
 const kVideoDat = ' 3             2.7 \r\n';  // VGA, the calibration's start value: Enter, Enter
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-
-let step = 0;
-async function check(name, body) {
-  step += 1;
+// The desktop headless program in a scratch folder of its own; the files it wrote, by name.
+function headless(args, outputs = []) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
   try {
-    await body();
-    console.log(`ok ${step} - ${name}`);
-  } catch (error) {
-    console.log(`not ok ${step} - ${name}: ${error.message}`);
-    throw error;
+    execFileSync(path.resolve(nativeHeadless), args, {cwd: work, stdio: 'pipe'});
+    return Object.fromEntries(outputs.map(name => [name, fs.readFileSync(path.join(work, name))]));
+  } finally {
+    fs.rmSync(work, {recursive: true});
   }
 }
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
+
+// A link with a valid check over TEXT (ADAPTER,ASPECT,KEYS), whatever that holds.
+function checkedLink(base, text) {
+  const check = (zlib.crc32(Buffer.from(text)) >>> 0).toString(16).padStart(8, '0');
+  return `${base}#run=${encodeURIComponent(text)},${check}`;
+}
+
+// The RGB pixels of an 8-bit RGB PNG as the headless program writes it (no interlace).
+function pngRgb(bytes) {
+  let at = 8, width = 0, height = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') [width, height] = [body.readUInt32BE(0), body.readUInt32BE(4)];
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * 3;
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; x++) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= 3 ? out[y * stride + x - 3] : 0;
+      const up = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const corner = x >= 3 && y > 0 ? out[(y - 1) * stride + x - 3] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      if (filter === 2) predicted = up;
+      if (filter === 3) predicted = (left + up) >> 1;
+      if (filter === 4) {
+        const p = left + up - corner;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      out[y * stride + x] = (value + predicted) & 0xFF;
+    }
+  }
+  return {width, height, rgb: out};
+}
+const rgbDigest = rgb => require('crypto').createHash('sha256').update(rgb).digest('hex');
+
+// Grows the viewport of `target` by what the picture lacks until it is 1280 x 960, twice the
+// VGA screen.
+async function twiceTheScreen(target) {
+  for (let attempt = 0; ; attempt++) {
+    const [width, height, viewWidth, viewHeight] = await target.evaluate(() => {
+      const area = document.getElementById('screen-area').getBoundingClientRect();
+      return [area.width, area.height, innerWidth, innerHeight];
+    });
+    if (width === 1280 && height === 960) return;
+    expect(attempt < 4, `the picture is ${width} x ${height}, not 1280 x 960`);
+    await target.setViewport({width: viewWidth + 1280 - width, height: viewHeight + 960 - height});
+  }
 }
 
 async function main() {
@@ -61,6 +118,37 @@ async function main() {
         return {width: image.width, height: image.height,
                 data: context.getImageData(0, 0, image.width, image.height).data};
       };
+      // The frames of a GIF given as base64, as a player shows them: each one's RGB pixels as
+      // a hexadecimal SHA-256, its size and its duration in hundredths.
+      window.testGifFrames = async base64 => {
+        const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
+        const decoder = new ImageDecoder({data: bytes, type: 'image/gif'});
+        await decoder.tracks.ready;
+        const count = decoder.tracks.selectedTrack.frameCount;
+        const frames = [];
+        for (let index = 0; index < count; index++) {
+          const {image} = await decoder.decode({frameIndex: index});
+          const canvas = document.createElement('canvas');
+          canvas.width = image.displayWidth;
+          canvas.height = image.displayHeight;
+          const context = canvas.getContext('2d');
+          context.drawImage(image, 0, 0);
+          const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+          const rgb = new Uint8Array(canvas.width * canvas.height * 3);
+          for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+            rgb[j] = rgba[i];
+            rgb[j + 1] = rgba[i + 1];
+            rgb[j + 2] = rgba[i + 2];
+          }
+          const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', rgb)))
+              .map(b => b.toString(16).padStart(2, '0')).join('');
+          frames.push({size: [canvas.width, canvas.height], digest,
+                       hundredths: Math.round((image.duration || 0) / 10000)});
+          image.close();
+        }
+        decoder.close();
+        return frames;
+      };
     });
     page.on('pageerror', error => problems.push(error.message));
     // What the page saves lands in a folder of its own.
@@ -73,7 +161,12 @@ async function main() {
       const file = path.join(downloads, name);
       const end = Date.now() + timeout;
       while (Date.now() < end) {
-        if (fs.existsSync(file) && fs.statSync(file).size > 0) return file;
+        if (fs.existsSync(file) && fs.statSync(file).size > 0) {
+          await sleep(100);
+          const kept = path.join(outDir, `${Date.now()}-${name}`);
+          fs.renameSync(file, kept);
+          return kept;
+        }
         await sleep(50);
       }
       throw new Error(`${name} was not downloaded`);
@@ -87,19 +180,22 @@ async function main() {
     }, fs.readFileSync(a).toString('base64'), fs.readFileSync(b).toString('base64'));
     await page.setViewport({width: 1280, height: 1000});
 
-    const screenText = () => page.evaluate(
+    // The program's screen as text on page `target`, and the wait until it shows `wanted`.
+    const screenTextOf = target => target.evaluate(
         () => window.Module && Module.calledRun
             ? Module.UTF8ToString(Module._ondrevi2_screen_text()) : '');
-    const waitForText = async (wanted, what, timeout = 10000) => {
+    const waitForTextOn = async (target, wanted, what, timeout = 10000) => {
       const end = Date.now() + timeout;
       let text = '';
       while (Date.now() < end) {
-        text = await screenText();
+        text = await screenTextOf(target);
         if (text.includes(wanted)) return text;
         await sleep(20);
       }
       throw new Error(`${what}: "${wanted}" not on the screen; it shows:\n${text}`);
     };
+    const screenText = () => screenTextOf(page);
+    const waitForText = (wanted, what, timeout) => waitForTextOn(page, wanted, what, timeout);
     // Lets the screen the program has drawn reach the canvas.
     const settle = () => page.evaluate(
         () => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
@@ -114,7 +210,8 @@ async function main() {
       for (let i = 0; i < data.length; i += 4) hash = (hash * 31 + data[i] + data[i + 1] * 7 + data[i + 2] * 13) | 0;
       return hash;
     });
-    const storedVideoDat = () => page.evaluate(() => new Promise(resolve => {
+    // The bytes of video.dat the browser keeps for page `target`, or null.
+    const storedVideoDatOf = target => target.evaluate(() => new Promise(resolve => {
       const open = indexedDB.open('/ondrevi2');
       open.onerror = () => resolve(null);
       open.onsuccess = () => {
@@ -125,6 +222,7 @@ async function main() {
         get.onerror = () => resolve(null);
       };
     }));
+    const storedVideoDat = () => storedVideoDatOf(page);
     // The program goes on only once the browser holds the file, so it is there at once.
     const expectStored = async (wanted, what) => {
       const bytes = await storedVideoDat();
@@ -153,12 +251,63 @@ async function main() {
       await picture('3-main-screen');
     });
 
-    // The canvas exactly twice the screen, so that each of its pixels is one of the screen's.
-    const [areaWidth, areaHeight] = await page.evaluate(() => {
-      const area = document.getElementById('screen-area');
-      return [area.clientWidth, area.clientHeight];
+    const gifFrames = file => page.evaluate(base64 => testGifFrames(base64),
+                                            fs.readFileSync(file).toString('base64'));
+    const shareLink = async target => {
+      await target.click('#share-run');
+      return target.$eval('#share-link', field => field.value);
+    };
+    let typedLink = '';
+    let typedText = '';
+    let typedPicture = null;  // the headless --scale 2 picture of the typed run, RGB
+    await check('a run typed in the page gives a link the headless program replays to its screen', async () => {
+      await sleep(400);
+      await page.keyboard.press('5');
+      await sleep(400);
+      await page.keyboard.press('p');
+      typedText = await waitForText('integrations', 'pause line');
+      typedLink = await shareLink(page);
+      expect(typedLink.startsWith(url + '#run=vga,ask,') && typedLink.includes('%7Benter%7D') &&
+             /%7Bidle%20\d+%7D5%7Bidle%20\d+%7Dp/.test(typedLink), `the link: ${typedLink}`);
+      console.log(`# the link of the typed run, ${typedLink.length - url.length} characters after the address: ${typedLink}`);
+      const replay = headless(['--run', typedLink, '--text', 'run.txt', '--scale', '2',
+                               '--screenshot', 'run.png'], ['run.txt', 'run.png']);
+      expect(replay['run.txt'].toString() === typedText,
+             `the headless replay shows\n${replay['run.txt']}\nthe page\n${typedText}`);
+      fs.writeFileSync(path.join(outDir, 'typed-run-scale-2.png'), replay['run.png']);
+      typedPicture = pngRgb(replay['run.png']);
+      await page.click('#save-picture');
+      const saved = await downloaded('ondrevi2.png');
+      const result = await samePictures(saved, path.join(outDir, 'typed-run-scale-2.png'));
+      expect(JSON.stringify(result.sizes) === '[[1280,960],[1280,960]]',
+             `sizes ${JSON.stringify(result.sizes)} (the page shows it at ${await page.$eval('#screen', c => c.dataset.picture)})`);
+      expect(result.differing === 0, `${result.differing} channel values differ from the headless picture`);
     });
-    await page.setViewport({width: 1280 - areaWidth + 1280, height: 1000 - areaHeight + 960});
+
+    await check('"record" of the paused screen is a still GIF, and stopped at once a GIF of one frame', async () => {
+      await page.click('#record');
+      expect(await page.title() === 'Ondrevi2 - recording', `the title is "${await page.title()}"`);
+      await sleep(600);
+      await page.click('#record');
+      const still = await gifFrames(await downloaded('ondrevi2.gif'));
+      expect(await page.title() === 'Ondrevi2', `the title is "${await page.title()}" after`);
+      expect(still.length === 1 && still[0].hundredths >= 50,
+             `the still GIF: ${JSON.stringify(still.map(f => f.hundredths))}`);
+      expect(JSON.stringify(still[0].size) === '[1280,960]', `its size ${still[0].size}`);
+      expect(still[0].digest === rgbDigest(typedPicture.rgb), 'its picture is not the run\'s');
+      await page.evaluate(() => {
+        document.getElementById('record').click();
+        document.getElementById('record').click();
+      });
+      const instant = await gifFrames(await downloaded('ondrevi2.gif'));
+      expect(instant.length === 1 && instant[0].digest === rgbDigest(typedPicture.rgb),
+             `the instant GIF has ${instant.length} frames`);
+      expect(await screenText() === typedText, 'the buttons reached the program: the pause ended');
+      await page.keyboard.press('x');
+    });
+
+    // The canvas exactly twice the screen, so that each of its pixels is one of the screen's.
+    await twiceTheScreen(page);
 
     await check('a reload asks nothing', async () => {
       await page.reload();
@@ -197,7 +346,7 @@ async function main() {
         }));
         if (shown.horizon !== '\u2013') break;
       }
-      expect(shown.lyapunov.startsWith(view.lyapunov.toFixed(2)) && shown.lyapunov.endsWith('per second'),
+      expect(shown.lyapunov.startsWith(view.lyapunov.toFixed(2)) && shown.lyapunov.endsWith(' /s'),
              `the rate shows "${shown.lyapunov}" for ${view.lyapunov}`);
       expect(shown.horizon === `${view.horizon.toFixed(2)} s`, `the horizon shows "${shown.horizon}"`);
       expect(shown.meaning.includes('no longer predicts'), `the sentence: "${shown.meaning}"`);
@@ -280,7 +429,7 @@ async function main() {
     await check('"H" on the on-screen keys shows the help page', async () => {
       await page.keyboard.press('x');  // goes on from the pause
       await page.click('#toggle-keys');
-      await page.evaluate(() => document.querySelector('#keys button[data-key="H"]')
+      await page.evaluate(() => document.querySelector('.keypad button[data-key="H"]')
           .dispatchEvent(new PointerEvent('pointerdown', {bubbles: true, cancelable: true})));
       await waitForText('H  --  display this menu', 'help page');
       await picture('5-help');
@@ -289,31 +438,67 @@ async function main() {
       await waitForText("Press 'H' for Help Menu", 'main screen after help');
     });
 
-    await check('"record" twice saves a WebM of the running canvas; the title says meanwhile', async () => {
+    await check('"record" saves a GIF of the animation, every frame a picture of the run', async () => {
       await page.click('#record');
-      expect(await page.title() === 'Ondrevi2 - recording', `the title is "${await page.title()}"`);
-      await sleep(1500);
+      await sleep(1000);
+      await page.keyboard.press('p');
+      const text = await waitForText('integrations', 'pause line');
+      await sleep(300);
       await page.click('#record');
-      const saved = await downloaded('ondrevi2.webm');
-      expect(await page.title() === 'Ondrevi2', `the title is "${await page.title()}" after`);
-      const bytes = fs.readFileSync(saved);
-      expect(bytes.subarray(0, 4).equals(Buffer.from([0x1a, 0x45, 0xdf, 0xa3])),
-             'not a WebM (Matroska) file');
+      const frames = await gifFrames(await downloaded('ondrevi2.gif'));
+      const link = await shareLink(page);
+      const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
+      const total = frames.reduce((sum, frame) => sum + frame.hundredths, 0);
+      console.log(`# the GIF of ${frames.length} frames, ${total} hundredths, up to step ${steps}`);
+      expect(frames.length >= 20 && total >= 100 && total <= 400,
+             `${frames.length} frames in ${total} hundredths for about 1.3 s`);
+      // Each frame is the run's screen at some frame, in order, and the last is the pause.
+      const pictures = new Map();
+      const paused = headless(['--run', link, '--scale', '2', '--screenshot', 'end.png'], ['end.png']);
+      pictures.set(rgbDigest(pngRgb(paused['end.png']).rgb), steps + 1);
+      for (let frame = Math.max(1, steps - 150); frame <= steps; frame++) {
+        const shot = headless(['--run', link, '--frames', String(frame), '--scale', '2',
+                               '--screenshot', 'frame.png'], ['frame.png']);
+        pictures.set(rgbDigest(pngRgb(shot['frame.png']).rgb), frame);
+      }
+      let previous = 0;
+      for (const [index, frame] of frames.entries()) {
+        const at = pictures.get(frame.digest);
+        expect(at !== undefined, `GIF frame ${index} is no picture of the run's last 150 frames`);
+        expect(at >= previous, `GIF frame ${index} shows frame ${at}, after frame ${previous}`);
+        previous = at;
+      }
+      expect(previous === steps + 1, 'the last GIF frame is not the paused screen');
+      await page.keyboard.press('x');
+    });
+
+    await check('"record" as MP4 where the browser encodes H.264: a video of 1280 x 960 with a duration', async () => {
+      const offered = await page.$$eval('#record-format option', options => options.map(o => o.value));
+      if (!offered.includes('mp4')) {
+        console.log('# no MP4: this browser has no H.264 encoder');
+        return;
+      }
+      await page.select('#record-format', 'mp4');
+      await page.click('#record');
+      await sleep(1000);
+      await page.click('#record');
+      const bytes = fs.readFileSync(await downloaded('ondrevi2.mp4', 20000));
+      expect(bytes.toString('latin1', 4, 8) === 'ftyp', 'not an MP4 file');
       const video = await page.evaluate(async base64 => {
         const element = document.createElement('video');
         element.muted = true;
-        element.src = 'data:video/webm;base64,' + base64;
+        element.src = 'data:video/mp4;base64,' + base64;
         await new Promise((resolve, reject) => {
-          element.onloadeddata = resolve;
-          element.onerror = () => reject(new Error('the video does not decode'));
+          element.onloadedmetadata = resolve;
+          element.onerror = () => reject(new Error('the video does not load'));
         });
-        const canvas = document.getElementById('screen');
-        return {size: [element.videoWidth, element.videoHeight], canvas: [canvas.width, canvas.height]};
+        return {size: [element.videoWidth, element.videoHeight], duration: element.duration};
       }, bytes.toString('base64'));
-      expect(JSON.stringify(video.size) === JSON.stringify(video.canvas),
-             `the video is ${video.size}, the canvas ${video.canvas}`);
-      const text = await waitForText("Press 'H' for Help Menu", 'main screen after recording');
-      expect(!text.includes('integrations'), 'the buttons reached the program');
+      console.log(`# the MP4: ${bytes.length} bytes, ${JSON.stringify(video)}`);
+      expect(JSON.stringify(video.size) === '[1280,960]', `the video is ${video.size}`);
+      expect(video.duration > 0.7 && video.duration < 3, `its duration is ${video.duration} s`);
+      await page.select('#record-format', 'gif');
+      await waitForText("Press 'H' for Help Menu", 'main screen after recording');
     });
 
     await check('"E" shows the ended state, and a key starts the program again', async () => {
@@ -340,6 +525,103 @@ async function main() {
       await page.waitForSelector('#ended:not([hidden])', {timeout: 5000});
       await picture('7-ctrl-c');
     });
+
+    // A second browser profile: a visitor with a video.dat of their own opens the link.
+    const visitor = await browser.createBrowserContext();
+    const other = await visitor.newPage();
+    other.on('pageerror', error => problems.push(error.message));
+    await other.setViewport({width: 1280, height: 1000});
+    const otherText = () => screenTextOf(other);
+    const otherWaitFor = (wanted, what) => waitForTextOn(other, wanted, what, 15000);
+    const otherStored = async () => {
+      const bytes = await storedVideoDatOf(other);
+      return bytes ? String.fromCharCode(...bytes) : null;
+    };
+    const lineState = () => other.$eval('#shared-run', line => line.hidden ? 'hidden' : line.dataset.state);
+    const awaitLine = async (wanted, timeout = 15000) => {
+      const end = Date.now() + timeout;
+      while (Date.now() < end && await lineState() !== wanted) await sleep(20);
+      expect(await lineState() === wanted, `the shared run's line is ${await lineState()}, not ${wanted}`);
+    };
+    let visitorsVideoDat = null;
+    // The canvas of `other` against the headless picture of the typed run, pixel for pixel.
+    const canvasIsTypedRun = () => other.evaluate(({width, height, rgb}) => {
+      const expected = Uint8Array.from(atob(rgb), c => c.charCodeAt(0));
+      const canvas = document.getElementById('screen');
+      const [x, y, w, h] = canvas.dataset.picture.split(',').map(Number);
+      if (w !== width || h !== height) return `the picture is ${w} x ${h}`;
+      const shown = canvas.getContext('2d').getImageData(x, y, w, h).data;
+      let differing = 0;
+      for (let i = 0, j = 0; j < expected.length; i += 4, j += 3) {
+        if (shown[i] !== expected[j] || shown[i + 1] !== expected[j + 1] || shown[i + 2] !== expected[j + 2]) differing++;
+      }
+      return differing === 0 ? '' : `${differing} pixels differ`;
+    }, {width: typedPicture.width, height: typedPicture.height, rgb: typedPicture.rgb.toString('base64')});
+
+    await check('the link opened by another visitor plays to the same paused frame; their video.dat stays', async () => {
+      await other.goto(url);
+      await otherWaitFor('Graphics adapter = ', 'the visitor\'s first visit');
+      await twiceTheScreen(other);
+      await other.keyboard.press('Enter');
+      await otherWaitFor('Use the + and - keys', 'calibration');
+      for (const key of ['+', '+', '+']) await other.keyboard.press(key);
+      await other.keyboard.press('Enter');
+      await otherWaitFor('double pendulum', 'the visitor\'s main screen');
+      visitorsVideoDat = await otherStored();
+      expect(visitorsVideoDat && visitorsVideoDat !== kVideoDat, `the visitor keeps ${JSON.stringify(visitorsVideoDat)}`);
+      await other.goto('about:blank');
+      await other.goto(typedLink);
+      await awaitLine('played');
+      const text = await otherWaitFor('integrations', 'the shared run');
+      expect(text === typedText, `the shared run shows\n${text}\nnot\n${typedText}`);
+      // The line takes room from the picture: the page made so much larger that it is 2 x again.
+      await twiceTheScreen(other);
+      await sleep(300);
+      const differs = await canvasIsTypedRun();
+      expect(differs === '', `the canvas: ${differs}`);
+      await other.screenshot({path: path.join(outDir, '8-shared-run.png')});
+      expect(await otherStored() === visitorsVideoDat, `the visitor's video.dat is now ${JSON.stringify(await otherStored())}`);
+    });
+
+    await check('"watch again" plays it again to that frame; "leave" gives the visitor their own program', async () => {
+      await other.keyboard.press('x');  // the keys are the visitor's
+      await sleep(300);
+      expect(!(await otherText()).includes('integrations'), 'the visitor\'s key did not end the pause');
+      await other.click('#shared-run button:nth-of-type(1)');
+      await awaitLine('playing', 5000);
+      await awaitLine('played');
+      expect(await otherWaitFor('integrations', 'watched again') === typedText, 'watched again: another screen');
+      await other.click('#shared-run button:nth-of-type(2)');
+      const text = await otherWaitFor('double pendulum', 'left');
+      expect(!text.includes('Graphics adapter'), `asked for the adapter after leaving:\n${text}`);
+      expect(await lineState() === 'hidden', 'the line stays after leaving');
+      expect(!(await other.evaluate(() => location.hash)), 'the address still holds the run');
+      expect(await otherStored() === visitorsVideoDat, 'the visitor\'s video.dat changed');
+    });
+
+    await check('damaged links are refused with a message naming what is wrong, never played', async () => {
+      const cases = [
+        [typedLink.slice(0, -4), 'the link is cut short or altered: it does not end in its check'],
+        [typedLink.slice(0, typedLink.indexOf('%7D') + 2), 'the link is cut short: it ends inside an escape'],
+        [url + '#run=vga,2.7,%ZZ,00000000', 'bad escape "%ZZ" at character 9 of the run'],
+        [checkedLink(url, 'mda,2.7,P'), 'unknown adapter "mda" (vga, ega, cga, hercules or none)'],
+        [checkedLink(url, 'vga,2.7,{idle 5}{entr}'), 'keys: unknown key name "{entr}" at byte 9'],
+      ];
+      const megabyte = url + '#run=vga,2.7,' + 'C'.repeat(1 << 20) + ',00000000';
+      cases.push([megabyte, `the link is too long: ${megabyte.length} characters, at most 200704`]);
+      for (const [link, message] of cases) {
+        await other.goto('about:blank');
+        await other.goto(link);
+        await awaitLine('refused');
+        const said = await other.$eval('#shared-run span', span => span.textContent);
+        expect(said === `This link's run cannot be played: ${message}.`, `for ${link.slice(0, 80)}: ${said}`);
+        const text = await otherWaitFor('double pendulum', 'the visitor\'s own program');
+        expect(!text.includes('Graphics adapter'), 'not the visitor\'s own program');
+      }
+      await other.screenshot({path: path.join(outDir, '9-refused-link.png')});
+      expect(await otherStored() === visitorsVideoDat, 'the visitor\'s video.dat changed');
+    });
+    await visitor.close();
 
     expect(problems.length === 0, `errors on the page: ${problems.join('; ')}`);
   } finally {

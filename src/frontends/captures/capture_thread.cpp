@@ -27,6 +27,12 @@ class CaptureThread::Encoder {
         reports_.written(png.Commit());
         break;
       }
+      case Kind::Run: {
+        NumberedFile run(folder_, "run", ".txt");
+        run.Out().Write(job.text);
+        reports_.written(run.Commit());
+        break;
+      }
       case Kind::Start:
         gif_.reset();
         file_.reset();
@@ -88,6 +94,10 @@ void CaptureThread::Screenshot(const platform::ScreenState& shown) {
   Ask(Kind::Screenshot, &shown, Clock::now());
 }
 
+void CaptureThread::SaveRun(std::string text) {
+  jobs_.Push({Kind::Run, recordingNumber_, std::nullopt, Clock::duration::zero(), std::move(text)});
+}
+
 void CaptureThread::StartRecording(const platform::ScreenState& shown, Clock::time_point now) {
   if (Recording()) return;
   if (recording_) StopRecording(now);  // the one that failed
@@ -108,7 +118,7 @@ void CaptureThread::StopRecording(Clock::time_point now) {
 }
 
 void CaptureThread::Ask(Kind kind, const platform::ScreenState* shown, Clock::time_point now) {
-  Job job{kind, recordingNumber_, std::nullopt, now - recordingStart_};
+  Job job{kind, recordingNumber_, std::nullopt, now - recordingStart_, std::string()};
   if (shown != nullptr) job.screen = *shown;
   jobs_.Push(std::move(job));
 }
@@ -121,8 +131,11 @@ void CaptureThread::Work() {
     } catch (const OutputError& error) {
       // Told before the recording counts as stopped, so that whoever sees it stopped has been
       // told why.
-      reports_.failed(error.what());
-      if (job->kind != Kind::Screenshot) {
+      const CaptureKind kind = job->kind == Kind::Screenshot ? CaptureKind::Screenshot
+                               : job->kind == Kind::Run      ? CaptureKind::Run
+                                                             : CaptureKind::Recording;
+      reports_.failed(kind, error);
+      if (kind == CaptureKind::Recording) {
         encoder.GiveUpRecording();
         failedRecording_ = job->recording;
       }

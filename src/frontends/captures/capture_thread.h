@@ -1,8 +1,8 @@
 // A window's screenshots and recordings, encoded and written on a thread of their own, so that
 // the thread running the program only copies the screen it shows.
 //
-// Files go to a folder of their own as screenshot-0001.png, recording-0001.gif and so on (see
-// NumberedFile). Every file written, and every failure, is told to the caller's CaptureReports.
+// Files go to a folder of their own as screenshot-0001.png, recording-0001.gif, run-0001.txt and
+// so on (see NumberedFile). Every file written, and every failure, is told to the caller's CaptureReports.
 #pragma once
 
 #include <atomic>
@@ -15,18 +15,21 @@
 #include <thread>
 
 #include "frontends/captures/bounded_queue.h"
+#include "frontends/common/output_error.h"
 #include "platform/screen.h"
 
 namespace frontends {
+
+enum class CaptureKind { Screenshot, Recording, Run };
 
 // What became of the captures, told on the encoding thread, one at a time, in the order they
 // were asked for. Neither may throw.
 struct CaptureReports {
   // A file is in place under this name.
   std::function<void(const std::filesystem::path& file)> written;
-  // A capture failed; `message` names the file or folder and the reason. A recording stops at
-  // its first failure, its file given up.
-  std::function<void(const std::string& message)> failed;
+  // A screenshot, a recording or a run's file failed; the error names the file or folder and
+  // the reason. A recording stops at its first failure, its file given up.
+  std::function<void(CaptureKind kind, const OutputError& error)> failed;
 };
 
 class CaptureThread {
@@ -42,6 +45,8 @@ class CaptureThread {
 
   // Saves `shown` as the next screenshot.
   void Screenshot(const platform::ScreenState& shown);
+  // Saves `text` (a shared run's link) as the next run file.
+  void SaveRun(std::string text);
   // Starts a recording with `shown`, which is on screen from `now`.
   void StartRecording(const platform::ScreenState& shown, Clock::time_point now);
   // While recording: `shown` is on screen from `now`.
@@ -52,12 +57,13 @@ class CaptureThread {
   bool Recording() const { return recording_ && failedRecording_ != recordingNumber_; }
 
  private:
-  enum class Kind { Screenshot, Start, Shown, Stop };
+  enum class Kind { Screenshot, Start, Shown, Stop, Run };
   struct Job {
     Kind kind;
     int recording;  // which recording a Start, Shown or Stop belongs to
     std::optional<platform::ScreenState> screen;
     Clock::duration at;
+    std::string text;  // a Run's
   };
   class Encoder;
 

@@ -5,8 +5,6 @@
 // (every mode's colours are among its 16) and one transparent entry.
 #include "frontends/captures/gif_recording.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <array>
 #include <string>
@@ -21,16 +19,7 @@ namespace frontends {
 namespace {
 
 constexpr std::uint8_t kTransparent = 16;
-constexpr int kColourTableSize = 32;
 constexpr std::int64_t kLongestDelay = 0xFFFF;
-
-// giflib's output: every byte into the AtomicFile, whose first failure fails the call.
-int WriteOut(GifFileType* gif, const GifByteType* bytes, int length) {
-  auto* out = static_cast<platform::AtomicFile*>(gif->UserData);
-  out->Write(
-      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)));
-  return out->error() == 0 ? length : 0;
-}
 
 // `now` with every pixel equal to `before` transparent, eight at a time.
 void MarkUnchanged(const std::uint8_t* now, const std::uint8_t* before, int count,
@@ -44,43 +33,28 @@ void MarkUnchanged(const std::uint8_t* now, const std::uint8_t* before, int coun
   for (; x < count; ++x) out[x] = now[x] == before[x] ? kTransparent : now[x];
 }
 
+std::vector<std::uint32_t> StandardColours() {
+  std::vector<std::uint32_t> colours;
+  for (int number = 0; number < 16; ++number) {
+    colours.push_back(platform::PaletteRgb(16, static_cast<std::uint8_t>(number)));
+  }
+  return colours;
+}
+
 }  // namespace
 
 GifRecording::GifRecording(platform::AtomicFile& out, std::filesystem::path file, int width,
                            int height)
-    : out_(out), file_(std::move(file)), width_(width), height_(height) {
+    : out_(out),
+      file_(std::move(file)),
+      gif_(width, height, StandardColours()),
+      width_(width),
+      height_(height) {
   RequireWritable(out_, file_);
-  int error = 0;
-  gif_ = EGifOpen(&out_, WriteOut, &error);
-  if (gif_ == nullptr)
-    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(error));
-  std::array<GifColorType, kColourTableSize> colours{};
-  for (int number = 0; number < 16; ++number) {
-    const std::uint32_t rgb = platform::PaletteRgb(16, static_cast<std::uint8_t>(number));
-    colours[static_cast<std::size_t>(number)] = {static_cast<GifByteType>(rgb >> 16),
-                                                 static_cast<GifByteType>(rgb >> 8),
-                                                 static_cast<GifByteType>(rgb)};
-  }
-  ColorMapObject* map = GifMakeMapObject(kColourTableSize, colours.data());
-  EGifSetGifVersion(gif_, true);
-  const int described = EGifPutScreenDesc(gif_, width_, height_, 8, 0, map);
-  GifFreeMapObject(map);
-  Check(described);
-  // Loop for ever (the application extension players know for it).
-  static constexpr GifByteType kLoopingName[] = "NETSCAPE2.0";
-  static constexpr GifByteType kLoopForever[] = {1, 0, 0};
-  Check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
-  Check(EGifPutExtensionBlock(gif_, 11, kLoopingName));
-  Check(EGifPutExtensionBlock(gif_, 3, kLoopForever));
-  Check(EGifPutExtensionTrailer(gif_));
+  Write();
 }
 
-GifRecording::~GifRecording() {
-  if (gif_ != nullptr) {
-    int error = 0;
-    EGifCloseFile(gif_, &error);
-  }
-}
+GifRecording::~GifRecording() = default;
 
 void GifRecording::Add(Picture picture, RecordingTime at) {
   schedule_.Shown(std::move(picture), at);
@@ -90,11 +64,8 @@ void GifRecording::Add(Picture picture, RecordingTime at) {
 void GifRecording::Finish(RecordingTime at) {
   schedule_.End(at);
   WriteDecided();
-  int error = 0;
-  const int closed = EGifCloseFile(std::exchange(gif_, nullptr), &error);
-  RequireWritable(out_, file_);
-  if (closed != GIF_OK)
-    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(error));
+  gif_.End();
+  Write();
 }
 
 void GifRecording::WriteDecided() {
@@ -138,33 +109,25 @@ GifRecording::Rectangle GifRecording::ChangedRectangle(const Picture& picture) c
 }
 
 void GifRecording::WriteImage(const Rectangle& area, const Picture& picture, std::int64_t delay) {
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;
-  control.UserInputFlag = false;
-  control.DelayTime = static_cast<int>(delay);
-  control.TransparentColor = kTransparent;
-  GifByteType extension[4];
-  const std::size_t length = EGifGCBToExtension(&control, extension);
-  Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
-  Check(EGifPutImageDesc(gif_, area.left, area.top, area.width, area.height, false, nullptr));
-  line_.resize(static_cast<std::size_t>(area.width));
+  line_.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
   for (int y = area.top; y < area.top + area.height; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * width_ + area.left;
     const std::uint8_t* now = picture.pixels.data() + start;
+    std::uint8_t* out = line_.data() + static_cast<std::size_t>(y - area.top) * area.width;
     if (canvas_.pixels.empty()) {
-      std::copy(now, now + area.width, line_.begin());
+      std::copy(now, now + area.width, out);
     } else {
-      MarkUnchanged(now, canvas_.pixels.data() + start, area.width, line_.data());
+      MarkUnchanged(now, canvas_.pixels.data() + start, area.width, out);
     }
-    Check(EGifPutLine(gif_, line_.data(), area.width));
   }
+  gif_.Image(area.left, area.top, area.width, area.height, line_.data(), static_cast<int>(delay),
+             kTransparent);
+  Write();
 }
 
-void GifRecording::Check(int giflibResult) {
+void GifRecording::Write() {
+  out_.Write(gif_.Take());
   RequireWritable(out_, file_);
-  if (giflibResult != GIF_OK) {
-    throw OutputError("cannot write " + file_.string() + ": " + GifErrorString(gif_->Error));
-  }
 }
 
 }  // namespace frontends

@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "frontends/captures/gif_encoder.h"
 #include "frontends/captures/gif_frame_schedule.h"
 #include "frontends/captures/scaled_picture.h"
 #include "platform/atomic_file.h"
-
-struct GifFileType;  // giflib's, kept out of this header
 
 namespace frontends {
 
@@ -41,12 +40,12 @@ class GifRecording {
   // One image of `picture` over `area`, its pixels equal to the canvas transparent (none
   // before the first).
   void WriteImage(const Rectangle& area, const Picture& picture, std::int64_t delay);
-  // Raises OutputError for a failed giflib call or write.
-  void Check(int giflibResult);
+  // Writes out what the encoder made; raises OutputError for a failed write.
+  void Write();
 
   platform::AtomicFile& out_;
   std::filesystem::path file_;
-  ::GifFileType* gif_ = nullptr;
+  GifEncoder gif_;
   int width_;
   int height_;
   GifFrameSchedule<Picture> schedule_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -37,7 +38,8 @@ NumberedFile::NumberedFile(std::filesystem::path folder, std::string stem, std::
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
   if (error) {
-    throw OutputError("cannot make the folder " + folder_.string() + ": " + error.message());
+    throw OutputError("cannot make the folder " + folder_.string() + ": " + error.message(),
+                      error.message());
   }
   number_ = HighestNumber(folder_, stem_, extension_) + 1;
   out_.emplace(Name(), platform::ExistingName::Replace);
@@ -53,7 +55,9 @@ std::filesystem::path NumberedFile::Name() const {
 std::filesystem::path NumberedFile::Commit() {
   int error = 0;
   while ((error = out_->CommitNew(Name())) == EEXIST) ++number_;
-  if (error != 0) throw OutputError(platform::WriteFailureMessage(Name(), error));
+  if (error != 0) {
+    throw OutputError(platform::WriteFailureMessage(Name(), error), std::strerror(error));
+  }
   return Name();
 }
 

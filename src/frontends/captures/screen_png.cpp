@@ -72,7 +72,8 @@ void WritePng(int width, int height, const std::uint8_t* pixels, auto rgb,
   }
   const bool encoded = EncodeRows(&out, width, height, rows.data());
   if (out.error() == 0 && !encoded) {
-    throw OutputError("cannot write " + file.string() + ": PNG encoding failed");
+    throw OutputError("cannot write " + file.string() + ": PNG encoding failed",
+                      "PNG encoding failed");
   }
 }
 

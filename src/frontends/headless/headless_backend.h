@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/key_script.h"
+#include "frontends/common/key_script.h"
+#include "frontends/common/key_script_player.h"
 #include "platform/backend.h"
 
 namespace frontends {
@@ -33,15 +34,12 @@ class HeadlessBackend : public platform::Backend {
   // How many of the script's idle polls the last PollKey used up (0 when it typed a key at
   // once; all of them due, however many, inside a wait): the polls finding no key that it
   // stands for. Stops at the largest count rather than wrapping.
-  std::uint64_t IdlePollsOfLastPoll() const { return idlePollsOfLastPoll_; }
+  std::uint64_t IdlePollsOfLastPoll() const { return keys_.IdlePollsOfLastPoll(); }
 
  private:
-  std::vector<KeyScriptEvent> events_;
-  std::size_t next_ = 0;
-  std::uint64_t idlePollsLeft_ = 0;
+  KeyScriptPlayer keys_;
   bool frameLimited_;
   std::int64_t lastIdleIterations_ = 0;
-  std::uint64_t idlePollsOfLastPoll_ = 0;
 };
 
 }  // namespace frontends

@@ -1,9 +1,11 @@
 #include "frontends/headless/headless_options.h"
 
 #include <array>
+#include <iterator>
 
 #include "frontends/captures/scaled_picture.h"
 #include "frontends/headless/option_texts.h"
+#include "platform/atomic_file.h"
 
 namespace frontends {
 namespace {
@@ -53,6 +55,17 @@ constexpr std::array kRows = {
                                    platform::AdapterNames() + ")");
                 }
                 options.adapter = *adapter;
+              }},
+    OptionRow{"--run", "", "LINK-OR-FILE",
+              "replay a shared run (a link holding \"#run=\", or a file holding one):\n"
+              "its adapter, from a video.dat of its own (the folder's is not used),\n"
+              "its keys; --keys then types more after them",
+              [](HeadlessOptions& options, const std::string& value) {
+                try {
+                  options.run = ReadRunArgument(value);
+                } catch (const RunLinkError& error) {
+                  throw UsageError(error.what());
+                }
               }},
     OptionRow{"--keys", "", "SCRIPT",
               "keys typed, in order; characters stand for themselves, {name} for:\n"
@@ -137,11 +150,48 @@ const OptionRow* RowNamed(std::string_view name) {
   return nullptr;
 }
 
-// What each option needs of the others.
-void CheckTogether(const HeadlessOptions& options) {
+// Two outputs written to one file would leave only the one written last.
+void CheckOutputsApart(const HeadlessOptions& options) {
+  const struct {
+    std::string_view option;
+    const std::optional<std::filesystem::path>& file;
+  } outputs[] = {{"--screenshot", options.screenshot},
+                 {"--record", options.record},
+                 {"--text", options.text},
+                 {"--trace", options.trace}};
+  for (auto first = std::begin(outputs); first != std::end(outputs); ++first) {
+    for (auto second = first + 1; second != std::end(outputs); ++second) {
+      if (first->file && second->file && platform::SameFileWritten(*first->file, *second->file)) {
+        throw UsageError(std::string(first->option) + " \"" + first->file->string() + "\" and " +
+                         std::string(second->option) + " \"" + second->file->string() +
+                         "\" are the same file");
+      }
+    }
+  }
+}
+
+// What each option needs of the others, of the rows given.
+void CheckTogether(const HeadlessOptions& options, const std::vector<const OptionRow*>& given) {
   if (options.scale && !options.screenshot && !options.record) {
     throw UsageError("--scale needs --screenshot or --record");
   }
+  CheckOutputsApart(options);
+  if (!options.run) return;
+  for (const OptionRow* row : given) {
+    if (row->name == "--adapter" || row->name == "--workdir") {
+      throw UsageError("--run brings its own adapter and video.dat: " + std::string(row->name) +
+                       " cannot be given with it");
+    }
+  }
+}
+
+// A shared run's adapter, and its keys before those of --keys.
+void TakeRun(HeadlessOptions& options) {
+  if (!options.run) return;
+  std::vector<KeyScriptEvent> keys = ParseKeyScript(options.run->keys);
+  keys.insert(keys.end(), options.keys.begin(), options.keys.end());
+  options.keys = std::move(keys);
+  options.adapter = options.run->adapter;
 }
 
 }  // namespace
@@ -192,7 +242,8 @@ HeadlessOptions ParseHeadlessOptions(int argc, char** argv) {
       throw UsageError(std::string(row->name) + ": " + error.what());
     }
   }
-  CheckTogether(options);
+  CheckTogether(options, seen);
+  TakeRun(options);
   return options;
 }
 

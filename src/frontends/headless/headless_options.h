@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/headless/key_script.h"
+#include "frontends/common/key_script.h"
+#include "frontends/common/shared_run.h"
 #include "platform/adapters.h"
 
 namespace frontends {
@@ -25,6 +26,9 @@ struct UsageError : std::runtime_error {
 // What a command line asks for.
 struct HeadlessOptions {
   platform::Adapter adapter = platform::Adapter::Vga;
+  // A shared run to replay (its adapter and keys are then in `adapter` and `keys`, the keys of
+  // --keys after its own).
+  std::optional<SharedRun> run;
   std::vector<KeyScriptEvent> keys;
   std::optional<std::int64_t> frames;
   std::optional<std::filesystem::path> screenshot;

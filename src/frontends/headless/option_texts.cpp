@@ -16,22 +16,6 @@ std::string HelpLead(const OptionRow& row) {
   return lead;
 }
 
-// `text` as roff prints it: a backslash is roff's escape, and a hyphen written "\-" stays the
-// ASCII one that a reader types.
-std::string RoffEscaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '\\') {
-      escaped += "\\e";
-    } else if (c == '-') {
-      escaped += "\\-";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
 std::string Bold(std::string_view text) {
   return "\\fB" + RoffEscaped(text) + "\\fR";
 }
@@ -92,6 +76,20 @@ std::string ManualSynopsis(std::string_view program, std::span<const OptionRow> 
 }
 
 }  // namespace
+
+std::string RoffEscaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '\\') {
+      escaped += "\\e";
+    } else if (c == '-') {
+      escaped += "\\-";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
 
 std::string HelpOptionList(std::span<const OptionRow> rows) {
   std::string list;

@@ -15,6 +15,10 @@ namespace frontends {
 // the column after it (on a line of their own below when the name does not leave room).
 std::string HelpOptionList(std::span<const OptionRow> rows);
 
+// `text` as roff prints it: a backslash is roff's escape, and a hyphen written "\-" stays the
+// ASCII one that a reader types.
+std::string RoffEscaped(std::string_view text);
+
 // A page whose template has no line for the synopsis or the option list.
 struct ManualTemplateError : std::runtime_error {
   using std::runtime_error::runtime_error;

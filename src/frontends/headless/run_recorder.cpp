@@ -54,12 +54,12 @@ void RunRecorder::Finish(const platform::ScreenState& shown) {
       recording_.reset();
       CommitOutput(*out_, file_);
     } catch (const OutputError& error) {
-      failure_ = error.what();
+      failure_ = error;
     }
   }
   recording_.reset();
   out_.reset();
-  if (failure_) throw OutputError(*failure_);
+  if (failure_) throw *failure_;
 }
 
 void RunRecorder::Show(const platform::ScreenState& shown) {
@@ -73,7 +73,7 @@ void RunRecorder::Show(const platform::ScreenState& shown) {
     recording_->Add(std::move(picture), now_);
   } catch (const OutputError& error) {
     // The run goes on; the recording is given up and its file removed at once.
-    failure_ = error.what();
+    failure_ = error;
     recording_.reset();
     out_.reset();
   }

@@ -9,6 +9,7 @@
 
 #include "frontends/captures/gif_frame_schedule.h"
 #include "frontends/captures/gif_recording.h"
+#include "frontends/common/output_error.h"
 #include "frontends/headless/headless_backend.h"
 #include "platform/atomic_file.h"
 #include "platform/backend.h"
@@ -46,7 +47,7 @@ class RunRecorder : public platform::Backend {
   std::filesystem::path file_;
   std::optional<platform::AtomicFile> out_;
   std::unique_ptr<GifRecording> recording_;
-  std::optional<std::string> failure_;
+  std::optional<OutputError> failure_;
   RecordingTime now_{0};
   RecordingTime lastShown_{0};
   bool shownAny_ = false;

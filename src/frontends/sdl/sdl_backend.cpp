@@ -3,23 +3,26 @@
 // presented, none skipped, so at full speed the step loop runs at the display's refresh rate,
 // timed here because vsync is not honoured everywhere. With nothing to show and no key
 // waiting, PollKey blocks on window events for up to one interval, so a program polling in a
-// tight loop for a key uses next to no CPU. Screenshots and recordings copy the screen shown
-// and leave the rest to a thread of their own.
+// tight loop for a key uses next to no CPU. Screenshots, recordings and run files copy what
+// they need and leave the rest to a thread of their own.
 #include "frontends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <utility>
 
 #include "frontends/captures/capture_thread.h"
 #include "frontends/common/pacing_clock.h"
+#include "frontends/common/shared_run.h"
 #include "frontends/common/type_ahead.h"
 #include "frontends/common/typed_text.h"
 #include "frontends/sdl/sdl_keys.h"
 #include "frontends/sdl/sdl_presenter.h"
+#include "frontends/sdl/window_title.h"
 #include "platform/errors.h"
 
 namespace frontends {
@@ -29,22 +32,29 @@ using Clock = PacingClock::Clock;
 
 // Screenshots and recordings: the picture of --scale 2 in the headless runner.
 constexpr int kCaptureScale = 2;
-constexpr const char* kTitle = "Ondrevi2";
-constexpr const char* kTitleRecording = "Ondrevi2 - recording";
 
-// Each capture's file, or why it failed, on standard error.
-CaptureReports ReportOnStandardError() {
-  return {
-      [](const std::filesystem::path& file) {
-        std::fprintf(stderr, "ondrevi2: wrote %s\n", file.c_str());
-      },
-      [](const std::string& message) { std::fprintf(stderr, "ondrevi2: %s\n", message.c_str()); }};
+// Each capture's file, or why it failed, on standard error and for a moment in the title, which
+// a user who started the program from the desktop sees where standard error goes unseen.
+CaptureReports ReportCaptures(WindowTitle& title) {
+  return {[&title](const std::filesystem::path& file) {
+            std::fprintf(stderr, "ondrevi2: wrote %s\n", file.c_str());
+            title.Notice("saved " + file.filename().string());
+          },
+          [&title](CaptureKind kind, const OutputError& error) {
+            std::fprintf(stderr, "ondrevi2: %s\n", error.what());
+            const char* what = kind == CaptureKind::Screenshot ? "picture"
+                               : kind == CaptureKind::Run      ? "run"
+                                                               : "recording";
+            title.Notice(std::string("could not save the ") + what + ": " + error.reason());
+          }};
 }
 
 class SdlBackend final : public platform::Backend {
  public:
-  explicit SdlBackend(std::filesystem::path capturesFolder)
-      : presenter_(std::make_unique<SdlPresenter>()), capturesFolder_(std::move(capturesFolder)) {
+  SdlBackend(std::filesystem::path capturesFolder, std::function<std::string()> runSoFar)
+      : presenter_(std::make_unique<SdlPresenter>()),
+        capturesFolder_(std::move(capturesFolder)),
+        runSoFar_(std::move(runSoFar)) {
     UpdateRefreshInterval();
   }
 
@@ -66,7 +76,7 @@ class SdlBackend final : public platform::Backend {
       WaitForEvents(
           std::chrono::duration_cast<std::chrono::milliseconds>(pacing_.RefreshInterval()));
     }
-    if (capture_ != nullptr) ShowWhetherRecording();
+    UpdateTitle();
     return keys_.Pop();
   }
 
@@ -115,6 +125,7 @@ class SdlBackend final : public platform::Backend {
   // Sleeps until `deadline`, handling events as they come.
   void WaitUntil(Clock::time_point deadline) {
     for (;;) {
+      UpdateTitle();
       const Clock::time_point now = Clock::now();
       if (now >= deadline) return;
       const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
@@ -192,24 +203,41 @@ class SdlBackend final : public platform::Backend {
     if (shown_ == nullptr) return;
     if (capture_ == nullptr) {
       capture_ =
-          std::make_unique<CaptureThread>(capturesFolder_, kCaptureScale, ReportOnStandardError());
+          std::make_unique<CaptureThread>(capturesFolder_, kCaptureScale, ReportCaptures(title_));
     }
     if (key == CaptureKey::Screenshot) {
       capture_->Screenshot(*shown_);
-    } else if (capture_->Recording()) {
-      capture_->StopRecording(Clock::now());
+    } else if (key == CaptureKey::Run) {
+      SaveRun();
     } else {
-      capture_->StartRecording(*shown_, Clock::now());
+      // The recording's start or end is what the title says now.
+      title_.DropNotice();
+      if (capture_->Recording()) {
+        capture_->StopRecording(Clock::now());
+      } else {
+        capture_->StartRecording(*shown_, Clock::now());
+      }
     }
-    ShowWhetherRecording();
+    UpdateTitle();
   }
 
-  // The title says when a recording runs (one that fails stops by itself).
-  void ShowWhetherRecording() {
-    const bool recording = capture_->Recording();
-    if (recording == titleSaysRecording_) return;
-    presenter_->SetTitle(recording ? kTitleRecording : kTitle);
-    titleSaysRecording_ = recording;
+  void SaveRun() {
+    if (!runSoFar_) return;
+    try {
+      capture_->SaveRun(runSoFar_() + "\n");
+    } catch (const RunLinkError& error) {
+      std::fprintf(stderr, "ondrevi2: %s\n", error.what());
+    }
+  }
+
+  // The title says when a recording runs (one that fails stops by itself) and what became of a
+  // capture a moment ago.
+  void UpdateTitle() {
+    const std::string& title =
+        title_.At(Clock::now(), capture_ != nullptr && capture_->Recording());
+    if (title == shownTitle_) return;
+    presenter_->SetTitle(title.c_str());
+    shownTitle_ = title;
   }
 
   std::unique_ptr<SdlPresenter> presenter_;
@@ -220,15 +248,19 @@ class SdlBackend final : public platform::Backend {
   std::uint64_t presentedGeneration_ = 0;
   PacingClock pacing_;
   std::filesystem::path capturesFolder_;
+  std::function<std::string()> runSoFar_;
+  // Before the capture thread, which tells it, so that it outlives the thread.
+  WindowTitle title_;
+  std::string shownTitle_ = "Ondrevi2";
   std::unique_ptr<CaptureThread> capture_;
   const platform::ScreenState* shown_ = nullptr;
-  bool titleSaysRecording_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder) {
-  return std::make_unique<SdlBackend>(capturesFolder);
+std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder,
+                                                  std::function<std::string()> runSoFar) {
+  return std::make_unique<SdlBackend>(capturesFolder, std::move(runSoFar));
 }
 
 }  // namespace frontends

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/backend.h"
 
@@ -17,11 +19,15 @@ struct NoDisplayError : std::runtime_error {
 };
 
 // Opens the window (see SdlPresenter). Throws NoDisplayError without a display, and
-// std::runtime_error when the window or its renderer cannot be had. Once the window is closed (or
-// the process gets SIGTERM or SIGINT), PollKey, DropTypedAhead and Idle throw EndProgramSignal.
-// Alt+Enter toggles full screen and is no key; nor are Ctrl+F5 and Ctrl+F6, which save the
-// picture shown (as 2 x 640 x 480) and start and stop a recording of it into `capturesFolder`
-// (see CaptureThread).
-std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder);
+// std::runtime_error when the window or its renderer cannot be had (or the display has too few
+// colours). Once the window is closed (or the process gets SIGTERM or SIGINT), PollKey,
+// DropTypedAhead and Idle throw EndProgramSignal. Alt+Enter toggles full screen and is no key;
+// nor are Ctrl+F5 and Ctrl+F6, which save the picture shown (as 2 x 640 x 480) and start and
+// stop a recording of it into `capturesFolder` (see CaptureThread), nor Ctrl+F7, which saves
+// there the link `runSoFar` gives (the run up to the screen shown; it raises RunLinkError for a
+// run that cannot be shared, which is reported); the title tells what became of each (see
+// WindowTitle).
+std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder,
+                                                  std::function<std::string()> runSoFar = {});
 
 }  // namespace frontends

@@ -128,6 +128,7 @@ CaptureKey CaptureKeyOf(const SDL_Keysym& keysym) {
   if ((keysym.mod & KMOD_CTRL) == 0 || (keysym.mod & KMOD_ALT) != 0) return CaptureKey::None;
   if (keysym.sym == SDLK_F5) return CaptureKey::Screenshot;
   if (keysym.sym == SDLK_F6) return CaptureKey::Recording;
+  if (keysym.sym == SDLK_F7) return CaptureKey::Run;
   return CaptureKey::None;
 }
 

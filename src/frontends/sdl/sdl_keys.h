@@ -18,7 +18,7 @@ bool IsFullScreenToggle(const SDL_Keysym& keysym);
 
 // The window's capture keys, which are no keys either: Ctrl+F5 saves a screenshot, Ctrl+F6
 // starts and stops a recording (with Alt too they are the system's: a text console on Linux).
-enum class CaptureKey { None, Screenshot, Recording };
+enum class CaptureKey { None, Screenshot, Recording, Run };
 CaptureKey CaptureKeyOf(const SDL_Keysym& keysym);
 
 }  // namespace frontends

@@ -25,6 +25,7 @@
 #include "frontends/common/changed_rects.h"
 #include "frontends/common/pixel_format.h"
 #include "frontends/common/present_layout.h"
+#include "frontends/sdl/display_depth.h"
 #include "frontends/sdl/gpu_presence.h"
 #include "frontends/sdl/sdl_backend.h"
 #include "frontends/sdl/video_drivers.h"
@@ -133,6 +134,7 @@ SdlPresenter::SdlPresenter() : sdl_(std::make_unique<Sdl>()) {
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window == nullptr) Fail("SDL_CreateWindow");
   sdl_->window = window;
+  RequireColourDisplay(window);
   SetWindowIcon(window);
   SDL_SetWindowMinimumSize(window, 320, 240);
   const std::optional<FrameExtents> frame = FrameBeforeShowing(window);

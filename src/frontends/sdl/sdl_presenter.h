@@ -16,7 +16,7 @@ class SdlPresenter {
   // Opens the resizable, HiDPI-aware window "Ondrevi2" at the size InitialWindowSize gives for
   // the usable area of its display less the window's frame, centred there. Throws
   // NoDisplayError where there is no display, std::runtime_error when no window or renderer
-  // can be made.
+  // can be made or the display has too few colours (see RequireColourDisplay).
   SdlPresenter();
   ~SdlPresenter();
   SdlPresenter(const SdlPresenter&) = delete;

@@ -149,7 +149,7 @@ void Listen(WebBackend* backend) {
 
 }  // namespace
 
-WebBackend::WebBackend() {
+WebBackend::WebBackend(bool keepFiles) : keepFiles_(keepFiles) {
   current = this;
   Listen(this);
   listening_ = true;
@@ -190,12 +190,18 @@ void WebBackend::End() {
   WakeSleeper();
 }
 
-void WebBackend::FileWritten() {
-  SaveStorage();
+bool WebBackend::FileWritten() {
+  if (!keepFiles_ || SaveStorage()) return true;
+  RevertStorage();
+  return false;
 }
 
-void WebBackend::AskDisplayAgain() {
-  askDisplayAgain_ = true;
+WebBackend* WebBackend::Current() {
+  return current;
+}
+
+void WebBackend::Request(PageRequest request) {
+  request_ = request;
   WakeSleeper();
 }
 
@@ -210,7 +216,7 @@ bool WebBackend::KeyDown(const PageKeyDown& event) {
 }
 
 void WebBackend::RequireRunning() const {
-  if (askDisplayAgain_ || !listening_) throw platform::EndProgramSignal{};
+  if (request_ != PageRequest::None || !listening_) throw platform::EndProgramSignal{};
 }
 
 void WebBackend::WaitForPresentDue() {
@@ -280,7 +286,9 @@ bool AwaitStartAgain() {
 
 // Called by the page: its link "ask for the display again".
 extern "C" EMSCRIPTEN_KEEPALIVE void ondrevi2_ask_display_again() {
-  if (frontends::current != nullptr) frontends::current->AskDisplayAgain();
+  if (frontends::current != nullptr) {
+    frontends::current->Request(frontends::PageRequest::AskDisplayAgain);
+  }
 }
 
 // Called by the observer of the canvas size (WatchCanvasSize).
@@ -293,4 +301,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_screen_text() {
   static std::string text;
   text = frontends::ScreenText(platform::screen);
   return text.c_str();
+}
+
+// The screen's generation (exact below 2^53): the page reads the text again only once it moved.
+extern "C" EMSCRIPTEN_KEEPALIVE double ondrevi2_screen_generation() {
+  return static_cast<double>(platform::screen.generation);
 }

@@ -20,31 +20,44 @@
 
 namespace frontends {
 
+// What the page asks of a run, which ends it at its next poll.
+enum class PageRequest {
+  None,
+  AskDisplayAgain,  // forget video.dat and start afresh
+  WatchAgain,       // play the shared run again from its start
+  LeaveSharedRun,   // start the visitor's own program
+};
+
 // Pacing: at full speed one frame per animation frame of the browser (one per display
 // refresh); an idle pushes the next picture back by its nominal length (see PacingClock). A
 // wait for a key with nothing new to show sleeps until a key comes.
 class WebBackend final : public platform::Backend {
  public:
-  // Starts taking the page's keys. One backend at a time.
-  WebBackend();
+  // Starts taking the page's keys. One backend at a time. `keepFiles`: the program's file is
+  // saved to the browser's storage when written (not for a shared run's own video.dat).
+  explicit WebBackend(bool keepFiles = true);
   ~WebBackend() override;
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
 
-  // Throw EndProgramSignal once the page has asked for the display to be chosen again.
+  // Throw EndProgramSignal once the page has made a request.
   std::string PollKey(const platform::ScreenState& shown, bool waiting) override;
   void DropTypedAhead() override;
   void Idle(std::int64_t iterations) override;
   // Stops taking the page's keys.
   void End() override;
-  // Saves the browser's copy of the file.
-  void FileWritten() override;
+  // Saves the browser's copy of the file. Where the browser refuses it, the file is taken away
+  // again, as on a disk the program cannot write: the program goes on without it.
+  bool FileWritten() override;
 
-  // Whether the run ended because the page asked for the display to be chosen again.
-  bool DisplayToBeAskedAgain() const { return askDisplayAgain_; }
+  // What the page asked, if anything, that ended the run (or came after its end).
+  PageRequest Requested() const { return request_; }
 
-  // The page's requests, for the functions it calls (web_backend.cpp).
-  void AskDisplayAgain();
+  // The backend of the run under way, or nullptr.
+  static WebBackend* Current();
+
+  // The page's requests, for the functions it calls (web_backend.cpp, web_share.cpp).
+  void Request(PageRequest request);
   // Returns whether the page takes the event.
   bool KeyDown(const PageKeyDown& event);
   void CanvasResized();
@@ -67,7 +80,8 @@ class WebBackend final : public platform::Backend {
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   bool listening_ = false;
-  bool askDisplayAgain_ = false;
+  bool keepFiles_;
+  PageRequest request_ = PageRequest::None;
 };
 
 // Shows the page's ended state and waits until the user starts the program again. Returns

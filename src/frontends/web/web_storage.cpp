@@ -9,24 +9,17 @@
 // JavaScript, kept as written.
 // clang-format off
 EM_ASYNC_JS(void, MountAndLoad, (const char* folder), {
-  const path = UTF8ToString(folder);
-  FS.mkdir(path);
-  FS.mount(IDBFS, {}, path);
-  await new Promise(resolve => FS.syncfs(true, error => {
-    if (error) console.warn('Ondrevi2: the browser keeps no files here:', error);
-    resolve();
-  }));
+  await Module.ondrevi2Storage.mount(UTF8ToString(folder));
 });
 
-// Saves one after the other, each awaited: the program goes on once the browser holds the file,
-// so a reload or a closed tab right after cannot lose it.
-EM_ASYNC_JS(void, Save, (), {
-  const previous = Module.ondrevi2LastSave || Promise.resolve();
-  Module.ondrevi2LastSave = previous.then(() => new Promise(resolve => FS.syncfs(false, error => {
-    if (error) console.warn('Ondrevi2: the browser did not keep video.dat:', error);
-    resolve();
-  })));
-  await Module.ondrevi2LastSave;
+// The program goes on once the browser holds the file, so a reload or a closed tab right after
+// cannot lose it.
+EM_ASYNC_JS(int, Save, (const char* folder), {
+  return await Module.ondrevi2Storage.save(UTF8ToString(folder)) ? 1 : 0;
+});
+
+EM_ASYNC_JS(void, Revert, (const char* folder), {
+  await Module.ondrevi2Storage.revert(UTF8ToString(folder));
 });
 // clang-format on
 
@@ -36,8 +29,12 @@ void MountStorage() {
   MountAndLoad(kStorageFolder);
 }
 
-void SaveStorage() {
-  Save();
+bool SaveStorage() {
+  return Save(kStorageFolder) != 0;
+}
+
+void RevertStorage() {
+  Revert(kStorageFolder);
 }
 
 void ClearStorage() {

@@ -1,6 +1,6 @@
 // Scripts are parsed completely before a run starts, so a typo stops the run before anything
 // happens instead of part-way through it.
-#include "frontends/headless/key_script.h"
+#include "frontends/common/key_script.h"
 
 #include <array>
 #include <cctype>
@@ -50,28 +50,30 @@ std::string CodePointName(char32_t character) {
   return name;
 }
 
-// "idle N" -> N; nullopt when `name` is not an idle at all; raises for a bad count.
-std::optional<std::uint64_t> IdleCount(std::string_view name, std::string_view written) {
+// "idle N" -> N; nullopt when `name` is not an idle at all; raises for a bad count, naming
+// the idle as written and its position, `offset` being that of its "{".
+std::optional<std::uint64_t> IdleCount(std::string_view name, std::string_view written,
+                                       std::size_t offset) {
   std::string_view rest = name;
   if (!rest.starts_with("idle")) return std::nullopt;
   rest.remove_prefix(4);
   if (!rest.empty() && rest[0] != ' ') return std::nullopt;
   while (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
+  const std::string where = "\"{" + std::string(written) + "}\" " + Position(offset);
   std::uint64_t count = 0;
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
   if (rest.empty() || error == std::errc::invalid_argument || end != rest.data() + rest.size()) {
-    throw KeyScriptError("bad idle count in \"{" + std::string(written) +
-                         "}\": N must be a non-negative integer");
+    throw KeyScriptError("bad idle count in " + where + ": N must be a non-negative integer");
   }
   if (error == std::errc::result_out_of_range) {
-    throw KeyScriptError("idle count too large in \"{" + std::string(written) + "}\"");
+    throw KeyScriptError("idle count too large in " + where);
   }
   return count;
 }
 
 }  // namespace
 
-std::string NamedKey(std::string_view written) {
+std::string KeyOfName(std::string_view written) {
   const std::string name = Lower(written);
   if (name == "enter") return std::string(1, platform::kEnter);
   if (name == "esc") return std::string(1, platform::kEscape);
@@ -108,6 +110,56 @@ std::string NamedKey(std::string_view written) {
   return std::string();
 }
 
+std::string KeyScriptText(std::string_view key) {
+  if (key.size() == 2 && key[0] == 0) {
+    static const std::vector<std::string> kNames = [] {
+      std::vector<std::string> names = {"up",  "down", "left", "right", "home",
+                                        "end", "pgup", "pgdn", "ins",   "del"};
+      for (int number = 1; number <= 12; ++number) names.push_back("f" + std::to_string(number));
+      for (char letter = 'a'; letter <= 'z'; ++letter)
+        names.push_back(std::string("alt-") + letter);
+      return names;
+    }();
+    for (const std::string& name : kNames) {
+      if (KeyOfName(name) == key) return "{" + name + "}";
+    }
+    return std::string();
+  }
+  if (key.size() != 1) return std::string();
+  const auto code = static_cast<unsigned char>(key[0]);
+  switch (code) {
+    case platform::kEnter:
+      return "{enter}";
+    case platform::kEscape:
+      return "{esc}";
+    case platform::kBackspace:
+      return "{bs}";
+    case platform::kTab:
+      return "{tab}";
+    case '{':
+      return "{{";
+    case '}':
+      return "}}";
+    default:
+      break;
+  }
+  if (code >= 1 && code <= 26)
+    return std::string("{ctrl-") + static_cast<char>('a' + code - 1) + "}";
+  if (code < 0x80) return std::string(key);
+  // Two bytes of UTF-8: every character of the upper half lies below U+0800 but for a few
+  // symbols, which take three.
+  const char32_t character = platform::Cp437ToUnicode(code);
+  std::string utf8;
+  if (character < 0x800) {
+    utf8 += static_cast<char>(0xC0 | (character >> 6));
+  } else {
+    utf8 += static_cast<char>(0xE0 | (character >> 12));
+    utf8 += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+  }
+  utf8 += static_cast<char>(0x80 | (character & 0x3F));
+  return utf8;
+}
+
 std::vector<KeyScriptEvent> ParseKeyScript(std::string_view script) {
   std::vector<KeyScriptEvent> events;
   std::size_t offset = 0;
@@ -125,10 +177,10 @@ std::vector<KeyScriptEvent> ParseKeyScript(std::string_view script) {
         throw KeyScriptError("unterminated \"{\" " + Position(offset));
       }
       const std::string_view written = script.substr(offset + 1, close - offset - 1);
-      if (const auto idle = IdleCount(Lower(written), written)) {
+      if (const auto idle = IdleCount(Lower(written), written, offset)) {
         events.push_back(KeyScriptEvent::Idle(*idle));
       } else {
-        std::string key = NamedKey(written);
+        std::string key = KeyOfName(written);
         if (key.empty()) {
           throw KeyScriptError("unknown key name \"{" + std::string(written) + "}\" " +
                                Position(offset));

@@ -4,9 +4,10 @@
 // phase, whose slope is the finite-time Lyapunov exponent, and the predictability horizon. The
 // program's module computes every number (measure/page_feed.h, the same code as
 // ondrevi2-headless --report) and leaves them in its memory; this reads them at the browser's
-// animation frames, at most ten times a second and only after a frame of the program has told it
-// there is something new, so a paused program costs nothing. It never touches the program's canvas or keys. The panel also
-// saves the run's trace as CSV, the bytes ondrevi2-headless --trace writes for the same run.
+// animation frames, at most ten times a second and only after a frame of the program has told
+// it there is something new, so a paused program costs nothing, and draws nothing while the
+// plot is not shown. It never touches the program's canvas or keys. The panel also saves the
+// run's trace as CSV, the bytes ondrevi2-headless --trace writes for the same run.
 (() => {
   const panel = document.getElementById('measure');
   if (!panel) return;
@@ -20,7 +21,7 @@
   const kTraceChunk = 8192;
 
   panel.innerHTML = `
-    <h2>How fast they part</h2>
+    <h2 id="measure-title">How fast they part</h2>
     <div class="plot-area">
       <canvas class="plot-data" aria-hidden="true"></canvas>
       <canvas class="plot-over" role="img" aria-label="The separation of the two pendulums against time, on a logarithmic scale"></canvas>
@@ -31,11 +32,12 @@
       <dt>horizon</dt><dd data-number="horizon">&ndash;</dd>
     </dl>
     <p class="plot-meaning"></p>
-    <p class="plot-about">The separation is the chart's: 0 when the pendulums coincide, 1 at the
-      largest distance they can have. The line is fitted by least squares to its logarithm over
-      the exponential phase, from where it is twice its first, linear growth to the horizon,
-      where it first passes 0.1.</p>
-    <p><button type="button" class="plot-trace">download trace (CSV)</button>
+    <details class="plot-about"><summary>How it is measured</summary>
+      <p>The separation is the chart's: 0 when the pendulums coincide, 1 at the largest distance
+        they can have. The line is fitted by least squares to its logarithm over the exponential
+        phase, from where it is twice its first, linear growth to the horizon, where it first
+        passes 0.1.</p></details>
+    <p><button type="button" class="link plot-trace">download trace (CSV)</button>
       <span class="plot-note"></span></p>`;
   const area = panel.querySelector('.plot-area');
   const dataCanvas = panel.querySelector('.plot-data');
@@ -43,6 +45,9 @@
   const numbers = {};
   for (const element of panel.querySelectorAll('[data-number]')) numbers[element.dataset.number] = element;
   const meaning = panel.querySelector('.plot-meaning');
+  // Opened with the mouse it keeps no focus: the keys belong to the program.
+  const summary = panel.querySelector('summary');
+  summary.addEventListener('click', event => { if (event.detail > 0) summary.blur(); });
   const note = panel.querySelector('.plot-note');
 
   // The current start's points, in the pendulums' time.
@@ -137,8 +142,12 @@
         canvas.height = height;
       }
     }
+    // Room at the right for half the last time's label ("10 s"), centred on its tick.
+    const context = dataCanvas.getContext('2d', {alpha: false});
+    context.font = `${11 * ratio}px system-ui, sans-serif`;
+    const lastLabel = context.measureText(`${formatted(xMax)} s`).width;
     const left = Math.round(52 * ratio), bottom = Math.round(26 * ratio);
-    const top = Math.round(10 * ratio), right = Math.round(12 * ratio);
+    const top = Math.round(10 * ratio), right = Math.round(Math.max(12 * ratio, lastLabel / 2 + 3 * ratio));
     box = {ratio, left, top, width: Math.max(1, width - left - right),
            height: Math.max(1, height - top - bottom)};
   }
@@ -298,7 +307,7 @@
       texts.meaning = 'The plot begins with the animation.';
     } else if (Number.isFinite(slope)) {
       texts.lyapunov = `${slope.toFixed(2)}` +
-          (Number.isFinite(uncertainty) ? ` \u00b1 ${uncertainty.toFixed(2)}` : '') + ' per second';
+          (Number.isFinite(uncertainty) ? ` \u00b1 ${uncertainty.toFixed(2)}` : '') + ' /s';
       texts.fit = `${seconds(v[slot.fitFrom])} to ${seconds(v[slot.fitTo])}`;
       texts.meaning = slope > 0
           ? `The slope \u03bb is how fast the pendulums part: their separation grows about ` +
@@ -330,7 +339,13 @@
   function update(now) {
     scheduled = false;
     lastUpdate = now;
-    if (!take() || panel.hidden) return;
+    if (!take()) return;
+    // Hidden (by "plot", a panel in the caption's place, or a page in another's frame): the
+    // points are kept, the drawing waits until it shows.
+    if (area.getClientRects().length === 0) {
+      fullRedrawDue = true;
+      return;
+    }
     const redraw = fullRedrawDue || !box;
     if (redraw) layout();
     drawData();
@@ -356,6 +371,7 @@
   window.Module = window.Module || {};
   Module.ondrevi2Measured = schedule;
   if (typeof ResizeObserver !== 'undefined') {
+    // Also when it shows again after it was not displayed.
     new ResizeObserver(() => {
       fullRedrawDue = true;
       box = null;
@@ -365,8 +381,8 @@
 
   // The trace as the run stands, in pieces, so that a long run needs no copy of it all at once.
   const traceButton = panel.querySelector('.plot-trace');
-  traceButton.addEventListener('click', () => {
-    traceButton.blur();
+  traceButton.addEventListener('click', event => {
+    if (event.detail > 0) traceButton.blur();
     const m = module();
     const v = viewNow();
     if (!m || !v) return;
@@ -387,25 +403,42 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   });
 
-  // Shown or not, from the page's bar; hidden, it still takes the points, so that it is whole
-  // when shown again.
+  // Shown or not, from the page's bar, and so again at the next visit in this browser; hidden,
+  // it still takes the points, so that it is whole when shown again.
+  const kHidden = 'ondrevi2.plot-hidden';
   const bar = document.getElementById('bar');
-  if (bar) {
-    const toggle = document.createElement('button');
-    toggle.type = 'button';
-    toggle.id = 'toggle-plot';
-    toggle.textContent = 'plot';
-    toggle.title = 'Show or hide how fast the pendulums part';
-    toggle.setAttribute('aria-pressed', 'true');
-    toggle.addEventListener('click', () => {
-      toggle.blur();
-      panel.hidden = !panel.hidden;
-      toggle.setAttribute('aria-pressed', String(!panel.hidden));
-      fullRedrawDue = true;
-      box = null;
-      shownText = '';
-      schedule();
-    });
-    bar.appendChild(toggle);
+  const toggle = document.createElement('button');
+  toggle.type = 'button';
+  toggle.id = 'toggle-plot';
+  toggle.textContent = 'plot';
+  toggle.title = 'Show or hide how fast the pendulums part';
+  toggle.setAttribute('aria-controls', 'measure');
+  function show(shown, remember) {
+    panel.hidden = !shown;
+    document.body.classList.toggle('plot-shown', shown);
+    toggle.setAttribute('aria-pressed', String(shown));
+    shownText = '';
+    schedule();
+    if (!remember) return;
+    try {
+      if (shown) localStorage.removeItem(kHidden); else localStorage.setItem(kHidden, '1');
+    } catch (error) {
+      // Not kept: for this visit only.
+    }
   }
+  let hiddenBefore = false;
+  try {
+    hiddenBefore = localStorage.getItem(kHidden) === '1';
+  } catch (error) {
+    // Storage refused: the plot shows.
+  }
+  show(!hiddenBefore, false);
+  toggle.addEventListener('click', event => {
+    // Clicked with the mouse it keeps no focus: the keys belong to the program.
+    if (event.detail > 0) toggle.blur();
+    show(panel.hidden, true);
+  });
+  // Beside the other switch of what the page shows.
+  const keysToggle = document.getElementById('toggle-keys');
+  if (keysToggle) keysToggle.after(toggle); else bar.appendChild(toggle);
 })();

@@ -37,6 +37,11 @@ std::vector<KeyScriptEvent> ParseKeyScript(std::string_view script);
 
 // The key text of `name` as written between the braces (without them), or "" when there is no
 // key of that name.
-std::string NamedKey(std::string_view name);
+std::string KeyOfName(std::string_view name);
+
+// `key` (a key text as PollKey returns it) as the script writes it: the character itself, its
+// UTF-8 for codes 128 to 255, "{{" or "}}" for a brace, else its name in braces ("{enter}",
+// "{ctrl-c}", "{f1}", "{alt-x}"); "" for a key text the script cannot write.
+std::string KeyScriptText(std::string_view key);
 
 }  // namespace frontends

@@ -1,0 +1,56 @@
+// A run to share: where it starts and the keys typed, written as the fragment of a link
+// ("#run=...") that every front end replays the same.
+//
+// After "#run=" comes, URL-encoded, ADAPTER,ASPECT,KEYS,CHECK: the adapter as --adapter names
+// it; the aspect video.dat holds, or "ask" for a run without video.dat that starts with the
+// first-run questions; the keys in the key script, with {idle N} for the polls that found no
+// key; and the CRC-32 of everything before the check's comma, as 8 hexadecimal digits, so that
+// a link cut short or altered is refused.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/adapters.h"
+
+namespace frontends {
+
+// The keys of a run to share: at most this many bytes of key script.
+inline constexpr std::size_t kLongestSharedKeys = 64 * 1024;
+
+struct SharedRun {
+  platform::Adapter adapter = platform::Adapter::Vga;
+  // The aspect video.dat holds at the start, as a number's text; nullopt: there is no
+  // video.dat, and the run starts with the first-run questions.
+  std::optional<std::string> aspect;
+  std::string keys;
+
+  bool operator==(const SharedRun&) const = default;
+};
+
+// What is wrong with a link, a run file, or a run that cannot be shared; the message says it.
+struct RunLinkError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// "#run=" and the run. Raises RunLinkError for keys beyond kLongestSharedKeys.
+std::string RunLink(const SharedRun& run);
+
+// The run of `link`: a whole address or just its fragment, from "#run=" on; blanks around it
+// are ignored. Raises RunLinkError for a link that is too long, holds no "#run=", a bad "%"
+// escape, a check that does not match (cut short or altered), an unknown adapter, a bad
+// aspect, keys beyond kLongestSharedKeys or a key script that cannot be read.
+SharedRun ParseRunLink(std::string_view link);
+
+// The run of `argument`: a link (anything holding "#run=") or the name of a file that holds
+// one. Raises RunLinkError, also when the file cannot be read.
+SharedRun ReadRunArgument(const std::string& argument);
+
+// The adapter code video.dat holds for `adapter` (CGA 1, EGA 2, VGA 3, Hercules 4); nullopt
+// for none.
+std::optional<int> AdapterCode(platform::Adapter adapter);
+
+}  // namespace frontends
