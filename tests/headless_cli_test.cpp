@@ -162,6 +162,7 @@ std::vector<std::string> Left(const fs::path& folder) {
       if (bytes.starts_with("\x89PNG")) what = "PNG";
       if (bytes.starts_with("GIF89a")) what = "GIF";
       if (bytes.starts_with("frame,stepCount,")) what = "trace";
+      if (bytes.starts_with("{\n  \"format\": 1,")) what = "report";
       if (std::count(bytes.begin(), bytes.end(), '\n') == 30 && bytes.size() > 2400) {
         what = "screen text";
       }
@@ -216,6 +217,13 @@ TEST_F(HeadlessCli, OutputsNamingOneFileAreRefusedAndLinksLeadToTheirTargets) {
        "file\n" +
            kTry,
        {"run.txt: earlier\n", "sub/"}},
+      {"report and trace",
+       "",
+       {"--trace", "run.csv", "--report", "./run.csv"},
+       2,
+       "ondrevi2-headless: --trace \"run.csv\" and --report \"./run.csv\" are the same file\n" +
+           kTry,
+       {}},
       {"hard link",
        "echo earlier >a.txt && ln a.txt b.txt &&",
        {"--text", "a.txt", "--trace", "b.txt"},
@@ -254,6 +262,12 @@ TEST_F(HeadlessCli, OutputsNamingOneFileAreRefusedAndLinksLeadToTheirTargets) {
        0,
        "frame limit\n",
        {"latest.csv -> results/run.csv", "results/", "results/run.csv: trace"}},
+      {"report through a link",
+       "mkdir results && ln -s results/run.json latest.json &&",
+       {"--report", "latest.json"},
+       0,
+       "frame limit\n",
+       {"latest.json -> results/run.json", "results/", "results/run.json: report"}},
       {"picture through a link",
        "mkdir results && ln -s results/run.png latest.png &&",
        {"--screenshot", "latest.png"},

@@ -158,7 +158,8 @@ void CheckOutputsApart(const HeadlessOptions& options) {
   } outputs[] = {{"--screenshot", options.screenshot},
                  {"--record", options.record},
                  {"--text", options.text},
-                 {"--trace", options.trace}};
+                 {"--trace", options.trace},
+                 {"--report", options.report}};
   for (auto first = std::begin(outputs); first != std::end(outputs); ++first) {
     for (auto second = first + 1; second != std::end(outputs); ++second) {
       if (first->file && second->file && platform::SameFileWritten(*first->file, *second->file)) {
