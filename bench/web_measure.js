@@ -2,7 +2,7 @@
 // per second at full speed and with one and two refresh intervals of idle (the program's own
 // step count over a measured time), the processor the page takes while the program waits for a
 // key and while it runs (from /proc, the renderer processes and the whole browser), and what the
-// plot beside the picture adds to that at full speed.
+// plot beside the picture adds to that at full speed on the whole page.
 //
 //   node bench/web_measure.js SITE_DIR [SECONDS]       (bench/web_measure.sh runs it)
 'use strict';
@@ -71,12 +71,18 @@ async function cpuOver(rootPid, ms) {
   return `renderer ${cpu.renderer.toFixed(2)} %, whole browser ${cpu.all.toFixed(2)} % of a core ` +
          `over ${cpu.elapsed.toFixed(1)} s`;
 }
-const median = values => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
 
 async function main() {
   const server = await serve(siteDir);
-  // The picture alone, so that the canvas is 1280 x 960 whatever the page around it.
-  const url = `http://127.0.0.1:${server.address().port}/index.html?embed`;
+  // The picture alone, so that the canvas is 1280 x 960 whatever the page around it; the whole
+  // page for the plot's cost.
+  const pageUrl = `http://127.0.0.1:${server.address().port}/index.html`;
+  const url = `${pageUrl}?embed`;
   const browser = await puppeteer.launch(chromiumOptions());
   const root = browser.process().pid;
   try {
@@ -139,35 +145,49 @@ async function main() {
     await waitFor('double pendulum');
     await sleep(500);
 
-    // The plot's cost: full speed with the plot shown and hidden, alternated, the program's
-    // canvas 1280 x 960 in both (the viewport wider by the plot where it is shown).
+    // The plot's cost: the whole page at full speed with the plot shown and hidden, alternated.
+    // The caption's column stands beside the picture either way, so the program's canvas is
+    // 1280 x 960 in both and only the plot differs.
+    await page.goto(pageUrl);
+    await waitFor('double pendulum');
+    for (let attempt = 0; ; attempt++) {
+      const [width, height, viewWidth, viewHeight] = await page.evaluate(() => {
+        const area = document.getElementById('screen-area').getBoundingClientRect();
+        return [area.width, area.height, innerWidth, innerHeight];
+      });
+      if (width === 1280 && height === 960) break;
+      if (attempt === 4) throw new Error(`the picture is ${width} x ${height}, not 1280 x 960`);
+      await page.setViewport({width: viewWidth + 1280 - width, height: viewHeight + 960 - height});
+    }
     const showPlot = async shown => {
       await page.evaluate(wanted => {
         if (document.getElementById('measure').hidden === wanted) document.getElementById('toggle-plot').click();
       }, shown);
-      const [width, height] = await page.evaluate(() => {
-        const area = document.getElementById('screen-area');
-        return [innerWidth - area.clientWidth, innerHeight - area.clientHeight];
-      });
-      await page.setViewport({width: 1280 + width, height: 960 + height});
       await sleep(1000);
     };
+    // Ten pairs, the order turned each time, so that neither side always follows the other; the
+    // ratio of each pair keeps the machine's drift out of the comparison.
+    const kPairs = 10;
     const plotCpu = {shown: [], hidden: []};
-    for (let round = 0; round < 5; round++) {
-      for (const shown of [true, false]) {
+    for (let pair = 0; pair < kPairs; pair++) {
+      for (const shown of pair % 2 === 0 ? [true, false] : [false, true]) {
         await showPlot(shown);
         plotCpu[shown ? 'shown' : 'hidden'].push(await cpuPercent(root, seconds * 250));
       }
     }
-    const medianOf = (list, key) => median(list.map(cpu => cpu[key]));
     for (const key of ['renderer', 'all']) {
-      const shown = medianOf(plotCpu.shown, key), hidden = medianOf(plotCpu.hidden, key);
+      const shown = plotCpu.shown.map(cpu => cpu[key]), hidden = plotCpu.hidden.map(cpu => cpu[key]);
+      const ratios = shown.map((value, i) => value / hidden[i]);
       console.log(`CPU at full speed, ${key === 'all' ? 'whole browser' : 'renderer'}: plot shown ` +
-                  `${shown.toFixed(2)} %, hidden ${hidden.toFixed(2)} % (medians of 5 alternated, ` +
-                  `${(seconds / 4).toFixed(1)} s each): ${(shown / hidden).toFixed(3)} x`);
+                  `${median(shown).toFixed(2)} %, hidden ${median(hidden).toFixed(2)} % (medians of ` +
+                  `${kPairs} pairs of ${(seconds / 4).toFixed(1)} s); shown / hidden, pair by pair: ` +
+                  `median ${median(ratios).toFixed(3)} x (${Math.min(...ratios).toFixed(2)} to ` +
+                  `${Math.max(...ratios).toFixed(2)})`);
     }
-    await showPlot(false);
-    await page.setViewport({width: 1280, height: 1000});
+    await showPlot(true);
+    await page.setViewport({width: 1280, height: 960});
+    await page.goto(url);
+    await waitFor('double pendulum');
     await sleep(500);
 
     console.log(`full speed: ${await framesPerSecond(seconds * 1000)} frames a second`);

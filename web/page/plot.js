@@ -4,7 +4,7 @@
 // phase, whose slope is the finite-time Lyapunov exponent, and the predictability horizon. The
 // program's module computes every number (measure/page_feed.h, the same code as
 // ondrevi2-headless --report) and leaves them in its memory; this reads them at the browser's
-// animation frames, at most ten times a second and only after a frame of the program has told
+// animation frames, at most four times a second and only after a frame of the program has told
 // it there is something new, so a paused program costs nothing, and draws nothing while the
 // plot is not shown. It never touches the program's canvas or keys. The panel also saves the
 // run's trace as CSV, the bytes ondrevi2-headless --trace writes for the same run.
@@ -353,9 +353,10 @@
     drawFit(v, redraw);
     describe(v);
   }
-  // At most ten redraws a second: the line grows smoothly enough, and the page's compositing of
-  // the plot's canvases, not the drawing, is its cost.
-  const kRedrawInterval = 100;
+  // At most four redraws a second, as often as the screen's text is read: the line still grows
+  // as the run goes, and what the plot costs the page follows how often its canvas changes, not
+  // what it draws (docs/performance.md).
+  const kRedrawInterval = 250;
   let lastUpdate = -Infinity;
   function schedule() {
     if (scheduled) return;
