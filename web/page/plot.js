@@ -340,9 +340,10 @@
     scheduled = false;
     lastUpdate = now;
     if (!take()) return;
-    // Hidden (by "plot", a panel in the caption's place, or a page in another's frame): the
-    // points are kept, the drawing waits until it shows.
-    if (area.getClientRects().length === 0) {
+    // Hidden (by "plot", a panel in the caption's place, a page in another's frame, or the
+    // picture alone full screen): the points are kept, the drawing waits until it shows.
+    const fullScreen = document.fullscreenElement;
+    if (area.getClientRects().length === 0 || (fullScreen && !fullScreen.contains(panel))) {
       fullRedrawDue = true;
       return;
     }
@@ -379,6 +380,9 @@
       schedule();
     }).observe(area);
   }
+
+  // Back from full screen its size may be the same: it shows what it missed meanwhile.
+  document.addEventListener('fullscreenchange', schedule);
 
   // The trace as the run stands, in pieces, so that a long run needs no copy of it all at once.
   const traceButton = panel.querySelector('.plot-trace');
