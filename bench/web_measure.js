@@ -1,7 +1,8 @@
 // The browser edition in headless chromium, measured: page load to the first picture, frames
 // per second at full speed and with one and two refresh intervals of idle (the program's own
-// step count over a measured time), and the processor the page takes while the program waits
-// for a key and while it runs (from /proc, the renderer processes and the whole browser).
+// step count over a measured time), the processor the page takes while the program waits for a
+// key and while it runs (from /proc, the renderer processes and the whole browser), and what the
+// plot beside the picture adds to that at full speed on the whole page.
 //
 //   node bench/web_measure.js SITE_DIR [SECONDS]       (bench/web_measure.sh runs it)
 'use strict';
@@ -54,22 +55,34 @@ function browserTicks(rootPid) {
   }
   return {all, renderers};
 }
-async function cpuOver(rootPid, ms) {
+// Percent of a core over `ms`: the renderers' and the whole browser's.
+async function cpuPercent(rootPid, ms) {
   const before = browserTicks(rootPid);
   const start = Date.now();
   await sleep(ms);
   const after = browserTicks(rootPid);
   const elapsed = (Date.now() - start) / 1000;
-  const percent = ticks => (100 * ticks / ticksPerSecond / elapsed).toFixed(2);
-  return `renderer ${percent(after.renderers - before.renderers)} %, whole browser ` +
-         `${percent(after.all - before.all)} % of a core over ${elapsed.toFixed(1)} s`;
+  const percent = ticks => 100 * ticks / ticksPerSecond / elapsed;
+  return {renderer: percent(after.renderers - before.renderers),
+          all: percent(after.all - before.all), elapsed};
 }
-const median = values => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+async function cpuOver(rootPid, ms) {
+  const cpu = await cpuPercent(rootPid, ms);
+  return `renderer ${cpu.renderer.toFixed(2)} %, whole browser ${cpu.all.toFixed(2)} % of a core ` +
+         `over ${cpu.elapsed.toFixed(1)} s`;
+}
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
 
 async function main() {
   const server = await serve(siteDir);
-  // The picture alone, so that the canvas is 1280 x 960 whatever the page around it.
-  const url = `http://127.0.0.1:${server.address().port}/index.html?embed`;
+  // The picture alone, so that the canvas is 1280 x 960 whatever the page around it; the whole
+  // page for the plot's cost.
+  const pageUrl = `http://127.0.0.1:${server.address().port}/index.html`;
+  const url = `${pageUrl}?embed`;
   const browser = await puppeteer.launch(chromiumOptions());
   const root = browser.process().pid;
   try {
@@ -129,6 +142,51 @@ async function main() {
     }
     console.log(`reload to the first picture (main screen): median ${median(loads).toFixed(0)} ms ` +
                 `of 7 (${loads.map(t => t.toFixed(0)).join(', ')})`);
+    await waitFor('double pendulum');
+    await sleep(500);
+
+    // The plot's cost: the whole page at full speed with the plot shown and hidden, alternated.
+    // The caption's column stands beside the picture either way, so the program's canvas is
+    // 1280 x 960 in both and only the plot differs.
+    await page.goto(pageUrl);
+    await waitFor('double pendulum');
+    for (let attempt = 0; ; attempt++) {
+      const [width, height, viewWidth, viewHeight] = await page.evaluate(() => {
+        const area = document.getElementById('screen-area').getBoundingClientRect();
+        return [area.width, area.height, innerWidth, innerHeight];
+      });
+      if (width === 1280 && height === 960) break;
+      if (attempt === 4) throw new Error(`the picture is ${width} x ${height}, not 1280 x 960`);
+      await page.setViewport({width: viewWidth + 1280 - width, height: viewHeight + 960 - height});
+    }
+    const showPlot = async shown => {
+      await page.evaluate(wanted => {
+        if (document.getElementById('measure').hidden === wanted) document.getElementById('toggle-plot').click();
+      }, shown);
+      await sleep(1000);
+    };
+    // Ten pairs, the order turned each time, so that neither side always follows the other; the
+    // ratio of each pair keeps the machine's drift out of the comparison.
+    const kPairs = 10;
+    const plotCpu = {shown: [], hidden: []};
+    for (let pair = 0; pair < kPairs; pair++) {
+      for (const shown of pair % 2 === 0 ? [true, false] : [false, true]) {
+        await showPlot(shown);
+        plotCpu[shown ? 'shown' : 'hidden'].push(await cpuPercent(root, seconds * 250));
+      }
+    }
+    for (const key of ['renderer', 'all']) {
+      const shown = plotCpu.shown.map(cpu => cpu[key]), hidden = plotCpu.hidden.map(cpu => cpu[key]);
+      const ratios = shown.map((value, i) => value / hidden[i]);
+      console.log(`CPU at full speed, ${key === 'all' ? 'whole browser' : 'renderer'}: plot shown ` +
+                  `${median(shown).toFixed(2)} %, hidden ${median(hidden).toFixed(2)} % (medians of ` +
+                  `${kPairs} pairs of ${(seconds / 4).toFixed(1)} s); shown / hidden, pair by pair: ` +
+                  `median ${median(ratios).toFixed(3)} x (${Math.min(...ratios).toFixed(2)} to ` +
+                  `${Math.max(...ratios).toFixed(2)})`);
+    }
+    await showPlot(true);
+    await page.setViewport({width: 1280, height: 960});
+    await page.goto(url);
     await waitFor('double pendulum');
     await sleep(500);
 

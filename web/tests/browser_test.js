@@ -1,8 +1,9 @@
 // The browser edition in real headless chromium, as a user meets it: the first visit asks for
 // the display, a run typed there gives a link that the desktop headless program replays to the
 // same screen and picture, the saved picture and the GIF are the window's, a reload asks
-// nothing, the paused picture equals the desktop build's pixel for pixel, help, the end and a
-// new start, the link that asks for the display again; a second visitor opens the shared link
+// nothing, the paused picture equals the desktop build's pixel for pixel, the plot beside it
+// and the trace it saves equal the desktop build's report and trace, help, the end and a new
+// start, the link that asks for the display again; a second visitor opens the shared link
 // (their video.dat untouched), watches it again, leaves it, and is refused damaged links.
 //
 //   node browser_test.js SITE_DIR NATIVE_HEADLESS OUT_DIR
@@ -315,17 +316,50 @@ async function main() {
       await sleep(500);
     });
 
+    // The desktop build's run with these arguments, in a folder of its own with the page's video.dat.
+    const desktopRun = args => {
+      const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
+      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
+      execFileSync(nativeHeadless, ['--workdir', work, ...args], {stdio: 'pipe'});
+      fs.rmSync(work, {recursive: true});
+    };
+    // The plot's numbers, as the module leaves them for it (measure/page_feed.h).
+    const plotView = () => page.evaluate(() => {
+      const view = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
+      return {lyapunov: view[2], uncertainty: view[3], fitFrom: view[5], fitTo: view[6],
+              horizon: view[7], maxSeparation: view[8]};
+    });
+    await check('the plot beside the picture shows the fitted growth and then the horizon', async () => {
+      const end = Date.now() + 60000;
+      while (!Number.isFinite((await plotView()).horizon)) {
+        expect(Date.now() < end, 'no horizon after a minute');
+        await sleep(50);
+      }
+      // The fit stands still from the horizon on; the panel shows it at its next redraw.
+      const view = await plotView();
+      let shown = null;
+      for (const stop = Date.now() + 5000; Date.now() < stop; await sleep(50)) {
+        shown = await page.evaluate(() => ({
+          lyapunov: document.querySelector('#measure [data-number="lyapunov"]').textContent,
+          horizon: document.querySelector('#measure [data-number="horizon"]').textContent,
+          meaning: document.querySelector('#measure .plot-meaning').textContent,
+        }));
+        if (shown.horizon !== '\u2013') break;
+      }
+      expect(shown.lyapunov.startsWith(view.lyapunov.toFixed(2)) && shown.lyapunov.endsWith(' /s'),
+             `the rate shows "${shown.lyapunov}" for ${view.lyapunov}`);
+      expect(shown.horizon === `${view.horizon.toFixed(2)} s`, `the horizon shows "${shown.horizon}"`);
+      expect(shown.meaning.includes('no longer predicts'), `the sentence: "${shown.meaning}"`);
+      await picture('3b-plot');
+    });
+
     await check('"P" pauses, and the canvas equals the desktop picture of that step', async () => {
       await page.keyboard.press('p');
       const text = await waitForText('integrations', 'pause line');
       const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
       await picture('4-paused');
-      const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
-      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
       const png = path.join(outDir, `desktop-paused-${steps}.png`);
-      execFileSync(nativeHeadless, ['--workdir', work, '--keys', `{idle ${steps - 1}}P`,
-                                    '--screenshot', png], {stdio: 'pipe'});
-      fs.rmSync(work, {recursive: true});
+      desktopRun(['--keys', `{idle ${steps - 1}}P`, '--screenshot', png]);
       const result = await page.evaluate(async base64 => {
         const image = await testPngPixels(base64);
         const expected = image.data;
@@ -361,16 +395,34 @@ async function main() {
       const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
       await page.click('#save-picture');
       const saved = await downloaded('ondrevi2.png');
-      const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
-      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
       const png = path.join(outDir, `desktop-paused-${steps}-scale-2.png`);
-      execFileSync(nativeHeadless, ['--workdir', work, '--keys', `{idle ${steps - 1}}P`,
-                                    '--scale', '2', '--screenshot', png], {stdio: 'pipe'});
-      fs.rmSync(work, {recursive: true});
+      desktopRun(['--keys', `{idle ${steps - 1}}P`, '--scale', '2', '--screenshot', png]);
       const result = await samePictures(saved, png);
       expect(JSON.stringify(result.sizes) === '[[1280,960],[1280,960]]',
              `sizes ${JSON.stringify(result.sizes)}`);
       expect(result.differing === 0, `${result.differing} channel values differ from ${png}`);
+      expect(await screenText() === text, 'the button reached the program: the pause ended');
+    });
+
+    await check('"download trace" saves the --trace of that run; the plot has its --report\'s numbers', async () => {
+      const text = await screenText();
+      const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
+      await page.click('#measure .plot-trace');
+      const saved = await downloaded('ondrevi2-trace.csv');
+      const trace = path.join(outDir, `desktop-paused-${steps}.csv`);
+      const report = path.join(outDir, `desktop-paused-${steps}.json`);
+      desktopRun(['--keys', `{idle ${steps - 1}}P`, '--trace', trace, '--report', report]);
+      expect(fs.readFileSync(saved).equals(fs.readFileSync(trace)),
+             `${saved} differs from ${trace}`);
+      const desktop = JSON.parse(fs.readFileSync(report, 'utf8'));
+      const view = await plotView();
+      const same = {lyapunov: 'lyapunov_per_second', uncertainty: 'lyapunov_uncertainty_per_second',
+                    fitFrom: 'fit_from_second', fitTo: 'fit_to_second', horizon: 'horizon_second'};
+      for (const [name, field] of Object.entries(same)) {
+        expect(view[name] === desktop[field], `${name}: the page has ${view[name]}, --report ${desktop[field]}`);
+      }
+      expect(view.maxSeparation === Math.fround(desktop.max_separation),
+             `largest separation: the page has ${view.maxSeparation}, --report ${desktop.max_separation}`);
       expect(await screenText() === text, 'the button reached the program: the pause ended');
     });
 
