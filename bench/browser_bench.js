@@ -102,6 +102,10 @@ function screenReader(page) {
   return {screenText, waitFor};
 }
 
-const median = values => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
 
 module.exports = {cpuOver, describeCpu, median, openSite, screenReader, sleep};

@@ -1,7 +1,8 @@
 // The browser edition in headless chromium, measured: page load to the first picture, frames
 // per second at full speed and with one and two refresh intervals of idle (the program's own
-// step count over a measured time), and the processor the page takes while the program waits
-// for a key and while it runs (from /proc, the renderer processes and the whole browser).
+// step count over a measured time), the processor the page takes while the program waits for a
+// key and while it runs (from /proc, the renderer processes and the whole browser), and what the
+// plot beside the picture adds to that at full speed on the whole page.
 //
 //   node bench/web_measure.js SITE_DIR [SECONDS]       (bench/web_measure.sh runs it)
 'use strict';
@@ -13,9 +14,11 @@ const seconds = Number(process.argv[3] || 20);
 const cpuOver = async (rootPid, ms) => describeCpu(await cpuFigures(rootPid, ms));
 
 async function main() {
-  // The picture alone, so that the canvas is 1280 x 960 whatever the page around it.
+  // The picture alone, so that it is 1280 x 960 whatever the page around it; the whole
+  // page for the plot's cost.
   const {url, root, page, close} =
       await openSite(siteDir, {path: 'index.html?embed', viewport: {width: 1280, height: 960}});
+  const pageUrl = url.replace(/\?embed$/, '');
   try {
     const {waitFor} = screenReader(page);
     const firstPicture = () => page.evaluate(async () => {
@@ -60,6 +63,51 @@ async function main() {
     }
     console.log(`reload to the first picture (main screen): median ${median(loads).toFixed(0)} ms ` +
                 `of 7 (${loads.map(t => t.toFixed(0)).join(', ')})`);
+    await waitFor('double pendulum');
+    await sleep(500);
+
+    // The plot's cost: the whole page at full speed with the plot shown and hidden, alternated.
+    // The caption's column stands beside the picture either way, so the program's picture is
+    // 1280 x 960 in both and only the plot differs.
+    await page.goto(pageUrl);
+    await waitFor('double pendulum');
+    for (let attempt = 0; ; attempt++) {
+      const [width, height, viewWidth, viewHeight] = await page.evaluate(() => {
+        const area = document.getElementById('screen-area').getBoundingClientRect();
+        return [area.width, area.height, innerWidth, innerHeight];
+      });
+      if (width === 1280 && height === 960) break;
+      if (attempt === 4) throw new Error(`the picture is ${width} x ${height}, not 1280 x 960`);
+      await page.setViewport({width: viewWidth + 1280 - width, height: viewHeight + 960 - height});
+    }
+    const showPlot = async shown => {
+      await page.evaluate(wanted => {
+        if (document.getElementById('measure').hidden === wanted) document.getElementById('toggle-plot').click();
+      }, shown);
+      await sleep(1000);
+    };
+    // Ten pairs, the order turned each time, so that neither side always follows the other; the
+    // ratio of each pair keeps the machine's drift out of the comparison.
+    const kPairs = 10;
+    const plotCpu = {shown: [], hidden: []};
+    for (let pair = 0; pair < kPairs; pair++) {
+      for (const shown of pair % 2 === 0 ? [true, false] : [false, true]) {
+        await showPlot(shown);
+        plotCpu[shown ? 'shown' : 'hidden'].push(await cpuFigures(root, seconds * 250));
+      }
+    }
+    for (const key of ['renderer', 'all']) {
+      const shown = plotCpu.shown.map(cpu => cpu[key]), hidden = plotCpu.hidden.map(cpu => cpu[key]);
+      const ratios = shown.map((value, i) => value / hidden[i]);
+      console.log(`CPU at full speed, ${key === 'all' ? 'whole browser' : 'renderer'}: plot shown ` +
+                  `${median(shown).toFixed(2)} %, hidden ${median(hidden).toFixed(2)} % (medians of ` +
+                  `${kPairs} pairs of ${(seconds / 4).toFixed(1)} s); shown / hidden, pair by pair: ` +
+                  `median ${median(ratios).toFixed(3)} x (${Math.min(...ratios).toFixed(2)} to ` +
+                  `${Math.max(...ratios).toFixed(2)})`);
+    }
+    await showPlot(true);
+    await page.setViewport({width: 1280, height: 960});
+    await page.goto(url);
     await waitFor('double pendulum');
     await sleep(500);
 

@@ -95,11 +95,13 @@ TEST_F(HeadlessCli, VersionPrintsTheProjectsVersionAndExits0) {
   }
 }
 
-TEST_F(HeadlessCli, TraceThatCannotBeWrittenExits1NamingTheFile) {
-  const Outcome outcome = Run({"--workdir", "work", "--trace", "missing/trace.csv", "--keys", "E"});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.err.find("missing/trace.csv"), std::string::npos) << outcome.err;
-  EXPECT_TRUE(fs::is_empty(folder_ / "work"));
+TEST_F(HeadlessCli, TraceOrReportThatCannotBeWrittenExits1NamingTheFileBeforeTheRun) {
+  for (const std::string option : {"--trace", "--report"}) {
+    const Outcome outcome = Run({"--workdir", "work", option, "missing/out", "--keys", "E"});
+    EXPECT_EQ(outcome.status, 1) << option;
+    EXPECT_NE(outcome.err.find("missing/out"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(fs::is_empty(folder_ / "work")) << option;
+  }
 }
 
 // Under a file-size limit every output fails part way; each name keeps the earlier complete file,
@@ -160,6 +162,7 @@ std::vector<std::string> Left(const fs::path& folder) {
       if (bytes.starts_with("\x89PNG")) what = "PNG";
       if (bytes.starts_with("GIF89a")) what = "GIF";
       if (bytes.starts_with("frame,stepCount,")) what = "trace";
+      if (bytes.starts_with("{\n  \"format\": 1,")) what = "report";
       if (std::count(bytes.begin(), bytes.end(), '\n') == 30 && bytes.size() > 2400) {
         what = "screen text";
       }
@@ -214,6 +217,13 @@ TEST_F(HeadlessCli, OutputsNamingOneFileAreRefusedAndLinksLeadToTheirTargets) {
        "file\n" +
            kTry,
        {"run.txt: earlier\n", "sub/"}},
+      {"report and trace",
+       "",
+       {"--trace", "run.csv", "--report", "./run.csv"},
+       2,
+       "ondrevi2-headless: --trace \"run.csv\" and --report \"./run.csv\" are the same file\n" +
+           kTry,
+       {}},
       {"hard link",
        "echo earlier >a.txt && ln a.txt b.txt &&",
        {"--text", "a.txt", "--trace", "b.txt"},
@@ -252,6 +262,12 @@ TEST_F(HeadlessCli, OutputsNamingOneFileAreRefusedAndLinksLeadToTheirTargets) {
        0,
        "frame limit\n",
        {"latest.csv -> results/run.csv", "results/", "results/run.csv: trace"}},
+      {"report through a link",
+       "mkdir results && ln -s results/run.json latest.json &&",
+       {"--report", "latest.json"},
+       0,
+       "frame limit\n",
+       {"latest.json -> results/run.json", "results/", "results/run.json: report"}},
       {"picture through a link",
        "mkdir results && ln -s results/run.png latest.png &&",
        {"--screenshot", "latest.png"},

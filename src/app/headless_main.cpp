@@ -1,7 +1,6 @@
 // ondrevi2-headless: the program on the headless backend, typed at by a key script, with the
-// screen, its text and a per-frame trace written out for tests, benchmarks and lessons.
-#include <cinttypes>
-#include <cstdio>
+// screen, its text, a per-frame trace and a report of the run written out for tests,
+// benchmarks and lessons.
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -17,12 +16,14 @@
 #include "frontends/headless/end_signals.h"
 #include "frontends/headless/headless_backend.h"
 #include "frontends/headless/headless_options.h"
+#include "measure/run_measure.h"
+#include "measure/run_report.h"
+#include "measure/trace_rows.h"
 #include "platform/adapters.h"
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 #include "program/run.h"
-#include "simulation/state.h"
 
 #ifndef ONDREVI2_NO_SCREENSHOTS
 #include "frontends/captures/screen_png.h"
@@ -33,30 +34,16 @@ namespace {
 
 constexpr std::string_view kProgram = "ondrevi2-headless";
 
-// The per-frame CSV. Rows are written as frames end; write errors surface at Close.
-class TraceFile {
+// An output opened before the run, so that a path that cannot be written stops the run before
+// it starts; written as frames end or at the stop, errors surfacing at Close.
+class OutputFile {
  public:
-  explicit TraceFile(const std::filesystem::path& file)
+  explicit OutputFile(const std::filesystem::path& file)
       : name_(file), out_(file, platform::ExistingName::Follow) {
     frontends::RequireWritable(out_, name_);
-    out_.Write(
-        "frame,stepCount,idleIterations,aTheta1,aOmega1,aTheta2,aOmega2,bTheta1,bOmega1,bTheta2,"
-        "bOmega2\n");
   }
 
-  void Row(std::int64_t frame, std::int64_t idleIterations) {
-    const simulation::PendulumState& a = simulation::state.trajectoryA;
-    const simulation::PendulumState& b = simulation::state.trajectoryB;
-    // %.9g: every float comes back exactly when the row is read.
-    char row[256];
-    const int length = std::snprintf(
-        row, sizeof row,
-        "%" PRId64 ",%" PRId32 ",%" PRId64 ",%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g\n", frame,
-        simulation::state.stepCount, idleIterations, a.theta1, a.omega1, a.theta2, a.omega2,
-        b.theta1, b.omega1, b.theta2, b.omega2);
-    out_.Write(std::string_view(row, static_cast<std::size_t>(length)));
-  }
-
+  void Write(std::string_view bytes) { out_.Write(bytes); }
   void Close() { frontends::CommitOutput(out_, name_); }
 
  private:
@@ -130,7 +117,8 @@ int main(int argc, char** argv) {
 #ifndef ONDREVI2_NO_SCREENSHOTS
   std::optional<frontends::RunRecorder> recorder;
 #endif
-  std::optional<TraceFile> trace;
+  std::optional<OutputFile> trace;
+  std::optional<OutputFile> report;
   try {
 #ifndef ONDREVI2_NO_SCREENSHOTS
     if (options.record) {
@@ -138,7 +126,11 @@ int main(int argc, char** argv) {
       backend = &*recorder;
     }
 #endif
-    if (options.trace) trace.emplace(*options.trace);
+    if (options.trace) {
+      trace.emplace(*options.trace);
+      trace->Write(measure::kTraceHeader);
+    }
+    if (options.report) report.emplace(*options.report);
   } catch (const frontends::OutputError& error) {
     Report(error.what());
     return 1;
@@ -148,9 +140,16 @@ int main(int argc, char** argv) {
   run.adapter = platform::Offers(options.adapter);
   run.workFolder = replayFolder ? std::optional(replayFolder->Path()) : options.workdir;
   run.frameLimit = options.frames;
-  if (trace) {
-    run.frameEnded = [&trace](std::int64_t frame, std::int64_t idleIterations) {
-      trace->Row(frame, idleIterations);
+  measure::RunMeasure measured;
+  std::string row;
+  if (report) run.frameDrawn = [&measured](std::int64_t) { measured.FrameDrawn(); };
+  if (trace || report) {
+    run.frameEnded = [&](std::int64_t frame, std::int64_t idleIterations) {
+      if (report) measured.FrameEnded();
+      if (!trace) return;
+      row.clear();
+      measure::AppendTraceRow(row, measure::CaptureTraceRow(frame, idleIterations));
+      trace->Write(row);
     };
   }
   const program::RunOutcome outcome = program::Run(*backend, run);
@@ -170,6 +169,12 @@ int main(int argc, char** argv) {
     }
   };
   if (trace) output([&] { trace->Close(); });
+  if (report) {
+    output([&] {
+      report->Write(measure::RunReport(measured, outcome.frames));
+      report->Close();
+    });
+  }
 #ifndef ONDREVI2_NO_SCREENSHOTS
   if (recorder) output([&] { recorder->Finish(platform::screen); });
   if (options.screenshot) output([&] { WriteScreenshot(*options.screenshot, options.scale); });

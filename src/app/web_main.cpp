@@ -1,11 +1,13 @@
 // The program on a web page (web/index.html). video.dat is kept in the browser; when the
 // program has ended, the page offers to start it again, and it starts again without a reload.
 // A page opened with a shared run's link plays that run first, from a video.dat of its own in
-// memory, then hands the keyboard to the visitor.
+// memory, then hands the keyboard to the visitor. Beside the picture the page plots how fast the
+// pendulums part, in a shared run as in its own, and offers the run's trace.
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "app/web_measure.h"
 #include "frontends/common/file_mode_mask.h"
 #include "frontends/common/key_script.h"
 #include "frontends/common/run_replay.h"
@@ -58,6 +60,7 @@ int main() {
       }
     }
     frontends::ShareFrom(&*tape);
+    app::FeedThePage(options);
     frontends::PageCaptures captures(*tape);
     const program::RunOutcome outcome = program::Run(captures, options);
     if (outcome.closeError) {

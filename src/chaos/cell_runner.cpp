@@ -168,7 +168,7 @@ class Runner {
     const double lower =
         upper + slot.length2 * AngleBetween(lanes_.theta2[a], lanes_.theta2[a + 1]);
     const double bound = std::sqrt(upper * upper + lower * lower) / slot.divisor;
-    if (bound < 0.9 * kPartThreshold) return false;
+    if (bound < 0.9 * simulation::kPartedSeparation) return false;
     const auto pendulum = [this](int l) {
       simulation::PendulumState p;
       p.theta1 = lanes_.theta1[l];
@@ -179,7 +179,8 @@ class Runner {
       const simulation::BobPositions bobsA = simulation::PositionsOf(pendulum(a), 1, slot.length2);
       const simulation::BobPositions bobsB =
           simulation::PositionsOf(pendulum(a + 1), 1, slot.length2);
-      return simulation::SeparationOf(bobsA, bobsB, 1, slot.length2) > kPartThreshold;
+      return simulation::SeparationOf(bobsA, bobsB, 1, slot.length2) >
+             simulation::kPartedSeparation;
     } catch (const platform::RuntimeError&) {
       return true;  // the program's drawing of this frame fails: the run ends here
     }

@@ -4,7 +4,7 @@
 //
 // The events, frame n counting from 1 as the program's stepCount does:
 // - part: the program's separation of the two pendulums after frame n (what the chart's bar of
-//   that frame shows) is above kPartThreshold;
+//   that frame shows) is above simulation::kPartedSeparation;
 // - flip: the lower rod of the first pendulum has turned over the top by frame n: following its
 //   angle from the start, each frame's change taken the short way round, it has left the half
 //   turn either side of hanging straight down (|angle| > pi).
@@ -21,8 +21,6 @@
 #include "chaos/map_settings.h"
 
 namespace chaos {
-
-inline constexpr float kPartThreshold = 0.1f;
 
 // A cell's outcome: the frame of its event or failure, or kNever when the limit came first.
 inline constexpr std::int64_t kNever = -1;

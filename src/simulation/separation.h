@@ -24,4 +24,8 @@ BobPositions PositionsOf(const PendulumState& pendulum, float length1, float len
 // when it is beyond the single range.
 float SeparationOf(const BobPositions& a, const BobPositions& b, float length1, float length2);
 
+// Two pendulums have parted once their separation is above this, a tenth of the largest distance:
+// from then on the one no longer predicts the other.
+inline constexpr float kPartedSeparation = 0.1f;
+
 }  // namespace simulation

@@ -52,8 +52,10 @@ else
     # Without XDG_RUNTIME_DIR, a Wayland connection cannot even be tried: libwayland would
     # print a line of its own.
     refused no-server -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR
-    free=99
-    while [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
+    # Far above the numbers xvfb-run -a takes (from 99 up), which other tests running at the
+    # same time may be claiming right now; a server's lock file comes before its socket.
+    free=$((5000 + RANDOM % 1000))
+    while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
     refused display-without-server -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:$free
   fi
 fi

@@ -2,7 +2,8 @@
 // the display, a run typed there gives a link that the desktop headless program replays to the
 // same screen and picture, the saved picture and the GIF are the window's, a reload asks
 // nothing, the paused picture and the help page equal the desktop build's pixel for pixel in
-// modes 12, 9, 2 and 3, help, the end and a new start, the link that asks for the display
+// modes 12, 9, 2 and 3, the plot beside the picture and the trace it saves equal the desktop
+// build's report and trace, help, the end and a new start, the link that asks for the display
 // again; a second visitor opens the shared link (their video.dat untouched), watches it again,
 // leaves it, and is refused damaged links.
 //
@@ -316,14 +317,17 @@ async function main() {
       await sleep(500);
     });
 
-    // The desktop program's --scale 2 picture after `keys` with video.dat `dat`, as a PNG.
-    const desktopPicture = (name, keys, dat = kVideoDat, adapter = 'vga') => {
+    // The desktop build's run with these arguments, in a folder of its own with video.dat `dat`.
+    const desktopRun = (args, dat = kVideoDat) => {
       const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
       fs.writeFileSync(path.join(work, 'video.dat'), dat);
-      const png = path.join(outDir, `desktop-${name}.png`);
-      execFileSync(nativeHeadless, ['--adapter', adapter, '--workdir', work, '--keys', keys,
-                                    '--scale', '2', '--screenshot', png], {stdio: 'pipe'});
+      execFileSync(nativeHeadless, ['--workdir', work, ...args], {stdio: 'pipe'});
       fs.rmSync(work, {recursive: true});
+    };
+    // The desktop program's --scale 2 picture after `keys` with video.dat `dat`, as a PNG.
+    const desktopPicture = (name, keys, dat = kVideoDat, adapter = 'vga') => {
+      const png = path.join(outDir, `desktop-${name}.png`);
+      desktopRun(['--adapter', adapter, '--keys', keys, '--scale', '2', '--screenshot', png], dat);
       return png;
     };
     // The picture as page `target` shows it, as a PNG file `name` in the output folder: a
@@ -356,6 +360,36 @@ async function main() {
       expect(result.differing === 0, `${result.differing} channel values differ from ${png}`);
     };
     const canvasSize = target => target.$eval('#screen', canvas => `${canvas.width} x ${canvas.height}`);
+    // The plot's numbers, as the module leaves them for it (measure/page_feed.h).
+    const plotView = () => page.evaluate(() => {
+      const view = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
+      return {lyapunov: view[2], uncertainty: view[3], fitFrom: view[5], fitTo: view[6],
+              horizon: view[7], maxSeparation: view[8]};
+    });
+    await check('the plot beside the picture shows the fitted growth and then the horizon', async () => {
+      const end = Date.now() + 60000;
+      while (!Number.isFinite((await plotView()).horizon)) {
+        expect(Date.now() < end, 'no horizon after a minute');
+        await sleep(50);
+      }
+      // The fit stands still from the horizon on; the panel shows it at its next redraw.
+      const view = await plotView();
+      let shown = null;
+      for (const stop = Date.now() + 5000; Date.now() < stop; await sleep(50)) {
+        shown = await page.evaluate(() => ({
+          lyapunov: document.querySelector('#measure [data-number="lyapunov"]').textContent,
+          horizon: document.querySelector('#measure [data-number="horizon"]').textContent,
+          meaning: document.querySelector('#measure .plot-meaning').textContent,
+        }));
+        if (shown.horizon !== '\u2013') break;
+      }
+      expect(shown.lyapunov.startsWith(view.lyapunov.toFixed(2)) && shown.lyapunov.endsWith(' /s'),
+             `the rate shows "${shown.lyapunov}" for ${view.lyapunov}`);
+      expect(shown.horizon === `${view.horizon.toFixed(2)} s`, `the horizon shows "${shown.horizon}"`);
+      expect(shown.meaning.includes('no longer predicts'), `the sentence: "${shown.meaning}"`);
+      await picture('3b-plot');
+    });
+
     // Pauses and returns the step count the pause line shows.
     const pause = async () => {
       await page.keyboard.press('p');
@@ -379,6 +413,28 @@ async function main() {
       expect(JSON.stringify(result.sizes) === '[[1280,960],[1280,960]]',
              `sizes ${JSON.stringify(result.sizes)}`);
       expect(result.differing === 0, `${result.differing} channel values differ from ${png}`);
+      expect(await screenText() === text, 'the button reached the program: the pause ended');
+    });
+
+    await check('"download trace" saves the --trace of that run; the plot has its --report\'s numbers', async () => {
+      const text = await screenText();
+      const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
+      await page.click('#measure .plot-trace');
+      const saved = await downloaded('ondrevi2-trace.csv');
+      const trace = path.join(outDir, `desktop-paused-${steps}.csv`);
+      const report = path.join(outDir, `desktop-paused-${steps}.json`);
+      desktopRun(['--keys', `{idle ${steps - 1}}P`, '--trace', trace, '--report', report]);
+      expect(fs.readFileSync(saved).equals(fs.readFileSync(trace)),
+             `${saved} differs from ${trace}`);
+      const desktop = JSON.parse(fs.readFileSync(report, 'utf8'));
+      const view = await plotView();
+      const same = {lyapunov: 'lyapunov_per_second', uncertainty: 'lyapunov_uncertainty_per_second',
+                    fitFrom: 'fit_from_second', fitTo: 'fit_to_second', horizon: 'horizon_second'};
+      for (const [name, field] of Object.entries(same)) {
+        expect(view[name] === desktop[field], `${name}: the page has ${view[name]}, --report ${desktop[field]}`);
+      }
+      expect(view.maxSeparation === Math.fround(desktop.max_separation),
+             `largest separation: the page has ${view.maxSeparation}, --report ${desktop.max_separation}`);
       expect(await screenText() === text, 'the button reached the program: the pause ended');
     });
 

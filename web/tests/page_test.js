@@ -1,7 +1,8 @@
 // The page around the program in headless chromium, as a class meets it: what it explains, how
-// it fits five screens (with touch where a tablet or phone has it), the page from the keyboard,
-// the edition for offline use opened as a file, the page in another page's frame, the screen's
-// text for a screen reader, storage the browser refuses, less motion, and the page offline.
+// it and its plot fit five screens (with touch where a tablet or phone has it), the page from
+// the keyboard, the edition for offline use opened as a file, the page in another page's frame,
+// the screen's text for a screen reader, storage the browser refuses, less motion, and the page
+// offline.
 //
 //   node page_test.js SITE_DIR NATIVE_HEADLESS OUT_DIR
 //
@@ -76,7 +77,9 @@ function measure(page) {
         .filter(element => !element.closest('.visually-hidden'))
         .filter(element => { const r = element.getBoundingClientRect(); return r.width > 0 && (r.left < -0.5 || r.right > innerWidth + 0.5); })
         .map(element => element.id || element.tagName);
+    const plot = document.querySelector('#measure .plot-area');
     return {picture: box(document.getElementById('screen-area')), keys, outside,
+            plot: plot && shown(plot) ? box(plot) : null,
             scrollWidth: document.documentElement.scrollWidth, width: innerWidth, height: innerHeight};
   });
 }
@@ -88,6 +91,20 @@ function distance(a, b) {
   const dx = Math.max(0, a.left - b.right, b.left - a.right);
   const dy = Math.max(0, a.top - b.bottom, b.top - a.bottom);
   return Math.hypot(dx, dy);
+}
+
+// The plot takes the program's points and draws them: its canvas has its size, and pixels
+// other than its background.
+async function expectPlotting(page, what) {
+  const plotted = await page.waitForFunction(() => {
+    const view = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 1);
+    const canvas = document.querySelector('#measure .plot-data');
+    if (view[0] < 30 || canvas.width < 100) return false;
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] > 0) return true;
+    return false;
+  }, {timeout: 5000}).catch(() => null);
+  expect(plotted !== null, `${what}: the plot draws nothing`);
 }
 
 // Runs tools/serve_site.py (what scripts/web serves with) on `port` (0: a free one); resolves
@@ -152,7 +169,7 @@ async function main() {
       await context.close();
     });
 
-    await check('five screens: the picture large, the keys beside or under it, nothing sticking out', async () => {
+    await check('five screens: the picture large, the keys beside or under it, the plot in the caption\'s column, nothing sticking out', async () => {
       for (const size of kSizes) {
         const {context, page} = await freshPage(browser, problems, {
           width: size.width, height: size.height, hasTouch: size.touch, isMobile: size.touch});
@@ -172,6 +189,15 @@ async function main() {
         expect(seen.scrollWidth <= size.width && seen.outside.length === 0,
                `${size.name}: wider than the screen: ${seen.scrollWidth}, ${seen.outside.join(' ')}`);
         expect((seen.keys.length > 0) === size.touch, `${size.name}: ${seen.keys.length} on-screen keys`);
+        // The plot in the caption's column: beside or under the picture, wide enough to read.
+        const plot = seen.plot;
+        expect(plot && !overlaps(plot, seen.picture) && plot.left >= 0 && plot.right <= size.width &&
+               plot.width >= 300 && plot.height >= 140,
+               `${size.name}: the plot is at ${JSON.stringify(plot)}`);
+        if (!size.touch) {
+          expect(plot.left >= seen.picture.right && plot.top < size.height / 2,
+                 `${size.name}: the plot is not beside the picture: ${JSON.stringify(plot)}`);
+        }
         const end = seen.keys.find(key => key.key === 'E');
         for (const key of seen.keys) {
           expect(key.width >= 44 && key.height >= 44, `${size.name}: key ${key.key} is ${key.width} x ${key.height}`);
@@ -187,14 +213,26 @@ async function main() {
       }
     });
 
-    await check('the caption folds away and stays folded in this browser; colours follow the system', async () => {
+    await check('the caption and the plot fold away and stay so in this browser; colours follow the system', async () => {
       const {context, page} = await freshPage(browser, problems);
       await page.goto(url);
-      const before = await page.$eval('#screen-area', element => element.getBoundingClientRect().width);
+      const width = () => page.$eval('#screen-area', element => element.getBoundingClientRect().width);
+      const plotShown = () => page.$eval('#measure', element => element.getClientRects().length > 0);
+      // Once the line on the first-run questions has taken its room under the picture.
+      await waitForText(page, 'Graphics adapter = ', 'first visit');
+      await page.waitForSelector('#setup-hint:not([hidden])', {timeout: 3000});
+      const before = await width();
       await page.click('#fold-caption');
+      const folded = await width();
+      expect(await plotShown() && folded === before,
+             `with the caption folded the plot left its column: the picture ${before} then ${folded}`);
+      await page.click('#toggle-plot');
       await page.reload();
       expect(await page.$eval('#caption-body', element => element.hidden), 'the caption shows after a reload');
-      const after = await page.$eval('#screen-area', element => element.getBoundingClientRect().width);
+      expect(!(await plotShown()), 'the plot shows after a reload');
+      expect(await page.$eval('#toggle-plot', element => element.getAttribute('aria-pressed')) === 'false',
+             '"plot" does not say the plot is hidden');
+      const after = await width();
       expect(after > before, `the picture did not take the room: ${before} then ${after}`);
       const colours = {};
       for (const scheme of ['light', 'dark']) {
@@ -245,6 +283,7 @@ async function main() {
       await page.goto(file);
       await firstRunToMainScreen(page);
       await expectAnimating(page, 'the offline edition');
+      await expectPlotting(page, 'the offline edition');
       expect(await page.$eval('#offline-copy', element => element.hidden), 'it offers a copy of itself');
       await page.reload();
       const text = await waitForText(page, 'double pendulum', 'after the reload');
@@ -271,7 +310,7 @@ async function main() {
       const before = await frame.evaluate(() => {
         const hint = document.getElementById('embed-hint').getBoundingClientRect();
         const picture = document.getElementById('screen-area').getBoundingClientRect();
-        return {covered: hint.top < picture.bottom && hint.bottom > picture.top, shown: ['page-head', 'under-picture', 'caption']
+        return {covered: hint.top < picture.bottom && hint.bottom > picture.top, shown: ['page-head', 'under-picture', 'caption', 'measure']
             .filter(id => document.getElementById(id).getClientRects().length > 0)};
       });
       expect(!before.covered && before.shown.length === 0, `before the click: ${JSON.stringify(before)}`);
@@ -447,6 +486,7 @@ async function main() {
       await stopSiteServer(site);
       await page.reload();
       await waitForText(page, 'Graphics adapter = ', 'offline');
+      expect(await page.$('#measure .plot-area') !== null, 'offline, the page has no plot');
       await page.goto(`${siteUrl}index.html?embed`);
       await waitForText(page, 'Graphics adapter = ', 'offline, embedded');
       // A new build: another page and so another service worker.

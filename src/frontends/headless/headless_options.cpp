@@ -112,6 +112,10 @@ constexpr std::array kRows = {
               [](HeadlessOptions& options, const std::string& value) { options.text = value; }},
     OptionRow{"--trace", "", "FILE", "write one CSV row per animation frame",
               [](HeadlessOptions& options, const std::string& value) { options.trace = value; }},
+    OptionRow{"--report", "", "FILE",
+              "write a summary of the run as JSON: its time, step and energy changes,\n"
+              "how fast the two pendulums parted (the fitted exponent) and when",
+              [](HeadlessOptions& options, const std::string& value) { options.report = value; }},
     OptionRow{"--workdir", "", "DIR", "folder of video.dat (default: the current folder)",
               [](HeadlessOptions& options, const std::string& value) {
                 std::error_code error;
@@ -154,7 +158,8 @@ void CheckOutputsApart(const HeadlessOptions& options) {
   } outputs[] = {{"--screenshot", options.screenshot},
                  {"--record", options.record},
                  {"--text", options.text},
-                 {"--trace", options.trace}};
+                 {"--trace", options.trace},
+                 {"--report", options.report}};
   for (auto first = std::begin(outputs); first != std::end(outputs); ++first) {
     for (auto second = first + 1; second != std::end(outputs); ++second) {
       if (first->file && second->file && platform::SameFileWritten(*first->file, *second->file)) {

@@ -36,6 +36,7 @@ struct HeadlessOptions {
   std::optional<int> scale;
   std::optional<std::filesystem::path> text;
   std::optional<std::filesystem::path> trace;
+  std::optional<std::filesystem::path> report;
   std::optional<std::filesystem::path> workdir;
 };
 
