@@ -1,9 +1,4 @@
-// libpng reports errors by longjmp, so the encoding keeps C++ objects out of the frame it jumps
-// over: the rows and the file are made before, and only plain pointers reach libpng. The map's
-// pictures are RGB, unlike the palette screens of the front ends, hence a writer of its own.
 #include "chaos/map_png.h"
-
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +10,7 @@
 #include "chaos/map_grid.h"
 #include "platform/atomic_file.h"
 #include "platform/font.h"
+#include "platform/png_file.h"
 
 namespace chaos {
 namespace {
@@ -245,56 +241,10 @@ MapPicture DrawMap(const MapSettings& settings, const std::vector<std::int64_t>&
   return canvas.Take();
 }
 
-namespace {
-
-void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<platform::AtomicFile*>(png_get_io_ptr(png));
-  out->Write(std::string_view(reinterpret_cast<const char*>(data), length));
-  if (out->error() != 0) png_error(png, "write failed");
-}
-
-void FlushNothing(png_structp) {}
-
-[[noreturn]] void StopEncoding(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
-}
-
-void IgnoreWarning(png_structp, png_const_charp) {}
-
-bool Encode(platform::AtomicFile* out, int width, int height, png_bytep* rows) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopEncoding, IgnoreWarning);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, out, WriteBytes, FlushNothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-}  // namespace
-
 void WriteMapPng(const MapPicture& picture, const std::filesystem::path& file) {
-  std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
-  std::vector<std::uint8_t> bytes = picture.rgb;
-  for (std::size_t y = 0; y < rows.size(); ++y) {
-    rows[y] = bytes.data() + y * static_cast<std::size_t>(picture.width) * 3;
-  }
   platform::AtomicFile out(file, platform::ExistingName::Follow);
-  const bool encoded = Encode(&out, picture.width, picture.height, rows.data());
+  const bool encoded =
+      platform::EncodeRgbPng(out, picture.width, picture.height, picture.rgb.data());
   if (out.error() == 0 && !encoded) {
     throw MapError("cannot write " + file.string() + ": PNG encoding failed");
   }
