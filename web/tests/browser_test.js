@@ -84,17 +84,18 @@ function pngRgb(bytes) {
 }
 const rgbDigest = rgb => require('crypto').createHash('sha256').update(rgb).digest('hex');
 
-// Grows the viewport of `target` by what the picture lacks until it is 1280 x 960, twice the
-// VGA screen.
-async function twiceTheScreen(target) {
+// Grows the viewport of `target` by what the picture lacks until it is `wanted` CSS pixels wide
+// and 3/4 of that high (1280 x 960 unless told, twice the VGA screen), at the same device pixel ratio.
+async function twiceTheScreen(target, wanted = 1280) {
   for (let attempt = 0; ; attempt++) {
     const [width, height, viewWidth, viewHeight] = await target.evaluate(() => {
       const area = document.getElementById('screen-area').getBoundingClientRect();
       return [area.width, area.height, innerWidth, innerHeight];
     });
-    if (width === 1280 && height === 960) return;
-    expect(attempt < 4, `the picture is ${width} x ${height}, not 1280 x 960`);
-    await target.setViewport({width: viewWidth + 1280 - width, height: viewHeight + 960 - height});
+    if (width === wanted && height === wanted * 3 / 4) return;
+    expect(attempt < 4, `the picture is ${width} x ${height}, not ${wanted} x ${wanted * 3 / 4}`);
+    await target.setViewport({...target.viewport(), width: viewWidth + wanted - width,
+                              height: viewHeight + wanted * 3 / 4 - height});
   }
 }
 
@@ -307,7 +308,7 @@ async function main() {
       await page.keyboard.press('x');
     });
 
-    // The canvas exactly twice the screen, so that each of its pixels is one of the screen's.
+    // The picture exactly twice the screen, as the desktop's --scale 2 pictures.
     await twiceTheScreen(page);
 
     await check('a reload asks nothing', async () => {
@@ -330,31 +331,56 @@ async function main() {
       desktopRun(['--adapter', adapter, '--keys', keys, '--scale', '2', '--screenshot', png], dat);
       return png;
     };
-    // The picture as page `target` shows it, as a PNG file `name` in the output folder: a
+    // The picture as page `target` shows it, as PNG files `name` in the output folder: a
     // screenshot of the canvas's picture, so that the browser's own enlargement of the canvas
-    // (whole pixels repeated, image-rendering: pixelated) is part of what is compared.
-    const shownPicture = async (target, name) => {
+    // (whole pixels repeated, image-rendering: pixelated) is part of what is compared. The page
+    // may place the picture a fraction of a device pixel down (the text above it), and the
+    // browser then draws it from the device pixel above or below: one file for each.
+    const shownPictures = async (target, name) => {
       await target.evaluate(
           () => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-      const clip = await target.evaluate(() => {
+      const {box, ratio} = await target.evaluate(() => {
         const canvas = document.getElementById('screen');
         const box = canvas.getBoundingClientRect();
         const [x, y, width, height] = canvas.dataset.picture.split(',').map(Number);
         const [across, down] = [box.width / canvas.width, box.height / canvas.height];
-        return {x: box.x + x * across, y: box.y + y * down, width: width * across, height: height * down};
+        return {box: {x: box.x + x * across, y: box.y + y * down, width: width * across, height: height * down},
+                ratio: devicePixelRatio};
       });
-      // The page may place the picture a fraction of a pixel down (the text above it); the
-      // browser draws it on whole pixels.
-      expect(Number.isInteger(clip.width) && Number.isInteger(clip.height), `the picture is ${clip.width} x ${clip.height}`);
-      clip.x = Math.round(clip.x);
-      clip.y = Math.round(clip.y);
-      const file = path.join(outDir, `shown-${name}.png`);
-      await target.screenshot({path: file, clip, captureBeyondViewport: false});
-      return file;
+      const [width, height] = [box.width * ratio, box.height * ratio];
+      expect(Number.isInteger(width) && Number.isInteger(height),
+             `the picture is ${box.width} x ${box.height} at ${ratio} device pixels to the pixel`);
+      const near = value => [...new Set([Math.floor(value * ratio), Math.ceil(value * ratio)])];
+      const [xs, ys] = [near(box.x), near(box.y)];
+      // Puppeteer takes screenshots at whole page pixels: one around every candidate, cut.
+      const around = {x: Math.floor(xs[0] / ratio), y: Math.floor(ys[0] / ratio)};
+      around.width = Math.ceil((xs.at(-1) + width) / ratio) - around.x;
+      around.height = Math.ceil((ys.at(-1) + height) / ratio) - around.y;
+      const shot = await target.screenshot({clip: around, captureBeyondViewport: false, encoding: 'base64'});
+      const files = [];
+      for (const x of xs) {
+        for (const y of ys) {
+          const cut = await page.evaluate(async (base64, x, y, width, height) => {
+            const image = new Image();
+            image.src = 'data:image/png;base64,' + base64;
+            await image.decode();
+            const canvas = document.createElement('canvas');
+            canvas.width = width;
+            canvas.height = height;
+            canvas.getContext('2d').drawImage(image, -x, -y);
+            return canvas.toDataURL('image/png').split(',')[1];
+          }, shot, x - around.x * ratio, y - around.y * ratio, width, height);
+          files.push(path.join(outDir, `shown-${name}${files.length ? `-${files.length}` : ''}.png`));
+          fs.writeFileSync(files.at(-1), Buffer.from(cut, 'base64'));
+        }
+      }
+      return files;
     };
     // What page `target` shows must be the PNG's picture, pixel for pixel.
     const expectShown = async (target, name, png) => {
-      const result = await samePictures(await shownPicture(target, name), png);
+      const results = [];
+      for (const file of await shownPictures(target, name)) results.push(await samePictures(file, png));
+      const result = results.find(r => r.differing === 0) || results[0];
       expect(JSON.stringify(result.sizes[0]) === JSON.stringify(result.sizes[1]),
              `the page shows ${result.sizes[0].join(' x ')}, the picture is ${result.sizes[1].join(' x ')}`);
       expect(result.differing === 0, `${result.differing} channel values differ from ${png}`);
@@ -563,6 +589,24 @@ async function main() {
     await storeVideoDat(kVideoDat);
     await page.reload();
     await waitForText('double pendulum', 'VGA again');
+
+    // A phone's or a laptop's display: the picture 640 x 480 of the page's pixels, 1280 x 960
+    // device pixels, the canvas the screen's own pixels, repeated by the browser.
+    await check('at two device pixels to the pixel the page shows the desktop picture, repeated by the browser', async () => {
+      const viewport = page.viewport();
+      await page.setViewport({...viewport, deviceScaleFactor: 2});
+      await page.reload();
+      await waitForText('double pendulum', 'two device pixels to the pixel');
+      await twiceTheScreen(page, 640);
+      await sleep(300);
+      const steps = await pause();
+      expect(await canvasSize(page) === '640 x 480', `the canvas is ${await canvasSize(page)}`);
+      await expectShown(page, `ratio-2-paused-${steps}`, desktopPicture(`paused-${steps}`, `{idle ${steps - 1}}P`));
+      await page.setViewport(viewport);
+      await page.reload();
+      await waitForText('double pendulum', 'one device pixel to the pixel again');
+      await twiceTheScreen(page);
+    });
 
     await check('"E" shows the ended state, and a key starts the program again', async () => {
       await page.keyboard.press('e');
