@@ -1,5 +1,5 @@
-// The cost of showing a frame: the palette conversion alone, and a present (find what changed,
-// convert, upload, scale, send) in a real window, so under Xvfb:
+// The cost of showing a frame in a real window (find what changed, enlarge it into the
+// picture, send it), so under Xvfb:
 //   xvfb-run -a -s '-screen 0 1600x1200x24' build/ondrevi2_bench --benchmark_filter=Present
 // once with every pixel changed, once with a block of 24 x 20 pixels moved, as a frame of the
 // animation changes a few thousand pixels.
@@ -7,9 +7,7 @@
 
 #include <cstdint>
 #include <exception>
-#include <vector>
 
-#include "frontends/common/pixel_format.h"
 #include "frontends/sdl/sdl_presenter.h"
 #include "platform/screen.h"
 
@@ -28,18 +26,6 @@ platform::ScreenState PatternScreen(int mode) {
   }
   return shown;
 }
-
-void BM_ConvertScreen(benchmark::State& state) {
-  const platform::ScreenState shown = PatternScreen(static_cast<int>(state.range(0)));
-  std::vector<std::uint32_t> out(shown.pixels.size());
-  for (auto _ : state) {
-    frontends::ConvertScreen(shown, frontends::kArgb8888, out.data());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
-}
-BENCHMARK(BM_ConvertScreen)->Arg(12)->Arg(9)->Arg(3);
 
 // Unpaced: the presenter itself never waits; pacing lives in the backend.
 void Present(benchmark::State& state, bool whole) {
@@ -71,12 +57,12 @@ void Present(benchmark::State& state, bool whole) {
 void BM_PresentWhole(benchmark::State& state) {
   Present(state, true);
 }
-BENCHMARK(BM_PresentWhole)->Arg(12)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentWhole)->Arg(12)->Arg(9)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_PresentBlock(benchmark::State& state) {
   Present(state, false);
 }
-BENCHMARK(BM_PresentBlock)->Arg(12)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentBlock)->Arg(12)->Arg(9)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,12 @@
-// Text on the VGA screen: a number, a line of text, and a scroll of the text area.
+// Text on the VGA screen: a number, a line of text, a scroll of the text area, and the main
+// screen read back as text (what the page's live region reads while the program runs).
 #include <benchmark/benchmark.h>
 
+#include "frontends/common/screen_text.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "running_animation.h"
 
 namespace {
 
@@ -40,5 +43,11 @@ void BM_TextScroll(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_TextScroll);
+
+void BM_ScreenTextMainScreen(benchmark::State& bench) {
+  bench_support::StartAsTheProgramDoes();
+  for (auto _ : bench) benchmark::DoNotOptimize(frontends::ScreenText(platform::screen));
+}
+BENCHMARK(BM_ScreenTextMainScreen);
 
 }  // namespace

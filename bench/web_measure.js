@@ -6,100 +6,21 @@
 //
 //   node bench/web_measure.js SITE_DIR [SECONDS]       (bench/web_measure.sh runs it)
 'use strict';
-const fs = require('fs');
-const path = require('path');
-const puppeteer = require(path.join(__dirname, '../web/tests/node_modules/puppeteer-core'));
-const {serve, chromiumOptions} = require('../web/tests/static_server');
+const {cpuOver: cpuFigures, describeCpu, median, openSite, screenReader, sleep} =
+    require('./browser_bench');
 
 const siteDir = process.argv[2] || 'build-web/site';
 const seconds = Number(process.argv[3] || 20);
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-const ticksPerSecond = 100;  // USER_HZ on Linux
-
-// User and system ticks of `pid`, and its children by their parent pid.
-function processTable() {
-  const table = [];
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
-      table.push({pid: Number(entry), parent: Number(fields[1]),
-                  ticks: Number(fields[11]) + Number(fields[12]),
-                  renderer: cmdline.includes('--type=renderer')});
-    } catch (error) {
-      // gone meanwhile
-    }
-  }
-  return table;
-}
-function browserTicks(rootPid) {
-  const table = processTable();
-  const inTree = new Set([rootPid]);
-  let grew = true;
-  while (grew) {
-    grew = false;
-    for (const p of table) {
-      if (!inTree.has(p.pid) && inTree.has(p.parent)) {
-        inTree.add(p.pid);
-        grew = true;
-      }
-    }
-  }
-  let all = 0, renderers = 0;
-  for (const p of table) {
-    if (!inTree.has(p.pid)) continue;
-    all += p.ticks;
-    if (p.renderer) renderers += p.ticks;
-  }
-  return {all, renderers};
-}
-// Percent of a core over `ms`: the renderers' and the whole browser's.
-async function cpuPercent(rootPid, ms) {
-  const before = browserTicks(rootPid);
-  const start = Date.now();
-  await sleep(ms);
-  const after = browserTicks(rootPid);
-  const elapsed = (Date.now() - start) / 1000;
-  const percent = ticks => 100 * ticks / ticksPerSecond / elapsed;
-  return {renderer: percent(after.renderers - before.renderers),
-          all: percent(after.all - before.all), elapsed};
-}
-async function cpuOver(rootPid, ms) {
-  const cpu = await cpuPercent(rootPid, ms);
-  return `renderer ${cpu.renderer.toFixed(2)} %, whole browser ${cpu.all.toFixed(2)} % of a core ` +
-         `over ${cpu.elapsed.toFixed(1)} s`;
-}
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
+const cpuOver = async (rootPid, ms) => describeCpu(await cpuFigures(rootPid, ms));
 
 async function main() {
-  const server = await serve(siteDir);
-  // The picture alone, so that the canvas is 1280 x 960 whatever the page around it; the whole
+  // The picture alone, so that it is 1280 x 960 whatever the page around it; the whole
   // page for the plot's cost.
-  const pageUrl = `http://127.0.0.1:${server.address().port}/index.html`;
-  const url = `${pageUrl}?embed`;
-  const browser = await puppeteer.launch(chromiumOptions());
-  const root = browser.process().pid;
+  const {url, root, page, close} =
+      await openSite(siteDir, {path: 'index.html?embed', viewport: {width: 1280, height: 960}});
+  const pageUrl = url.replace(/\?embed$/, '');
   try {
-    const page = await browser.newPage();
-    await page.setViewport({width: 1280, height: 960});
-    const screenText = () => page.evaluate(() => window.Module && Module.calledRun
-        ? Module.UTF8ToString(Module._ondrevi2_screen_text()) : '');
-    const waitFor = async wanted => {
-      const end = Date.now() + 10000;
-      let text = '';
-      while (Date.now() < end) {
-        text = await screenText();
-        if (text.includes(wanted)) return text;
-        await sleep(10);
-      }
-      throw new Error(`"${wanted}" not on the screen:\n${text}`);
-    };
+    const {waitFor} = screenReader(page);
     const firstPicture = () => page.evaluate(async () => {
       for (;;) {
         const mark = performance.getEntriesByName('ondrevi2-first-picture')[0];
@@ -146,7 +67,7 @@ async function main() {
     await sleep(500);
 
     // The plot's cost: the whole page at full speed with the plot shown and hidden, alternated.
-    // The caption's column stands beside the picture either way, so the program's canvas is
+    // The caption's column stands beside the picture either way, so the program's picture is
     // 1280 x 960 in both and only the plot differs.
     await page.goto(pageUrl);
     await waitFor('double pendulum');
@@ -172,7 +93,7 @@ async function main() {
     for (let pair = 0; pair < kPairs; pair++) {
       for (const shown of pair % 2 === 0 ? [true, false] : [false, true]) {
         await showPlot(shown);
-        plotCpu[shown ? 'shown' : 'hidden'].push(await cpuPercent(root, seconds * 250));
+        plotCpu[shown ? 'shown' : 'hidden'].push(await cpuFigures(root, seconds * 250));
       }
     }
     for (const key of ['renderer', 'all']) {
@@ -203,8 +124,7 @@ async function main() {
       console.log(`idle of ${slower.length} refresh interval(s): ${await framesPerSecond(seconds * 500)} frames a second`);
     }
   } finally {
-    await browser.close();
-    server.close();
+    await close();
   }
 }
 main().catch(error => {

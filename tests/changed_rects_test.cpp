@@ -94,5 +94,41 @@ TEST(ChangedRectsTest, CoverEveryChangeOnceAndOnlyChangedTiles) {
   }
 }
 
+// A front end's copy of the screen: whole at first and when the kind of screen changes, then
+// only what changed, and the copy always the screen last taken.
+TEST(ShownScreenTest, WholeForANewKindElseTheChangedParts) {
+  platform::ScreenState screen = platform::ClearedScreen(*platform::FindMode(12));
+  ShownScreen shown;
+  EXPECT_TRUE(shown.Empty());
+  struct Step {
+    const char* name;
+    int mode;  // the screen becomes this mode's, cleared, where it is another
+    std::vector<std::pair<int, int>> set;
+    bool newKind;
+    std::vector<PixelRect> parts;
+  };
+  const Step steps[] = {
+      {"the first screen", 12, {{3, 3}}, true, {{0, 0, 640, 480}}},
+      {"nothing changed", 12, {}, false, {}},
+      {"one pixel", 12, {{100, 50}}, false, {{96, 48, 16, 8}}},
+      {"another mode", 9, {{1, 1}}, true, {{0, 0, 640, 350}}},
+      {"a two-colour mode", 3, {}, true, {{0, 0, 720, 348}}},
+      {"two far apart", 3, {{0, 0}, {719, 347}}, false, {{0, 0, 16, 8}, {704, 344, 16, 4}}},
+  };
+  for (const Step& step : steps) {
+    if (screen.mode != step.mode) screen = platform::ClearedScreen(*platform::FindMode(step.mode));
+    for (const auto& [x, y] : step.set) {
+      screen.pixels[static_cast<std::size_t>(y) * screen.width + x] = 9;
+    }
+    const ShownScreen::Change change = shown.Take(screen);
+    EXPECT_EQ(change.newKind, step.newKind) << step.name;
+    EXPECT_EQ(change.parts, step.parts) << step.name;
+    EXPECT_FALSE(shown.Empty());
+    EXPECT_EQ(shown.Screen().width, screen.width) << step.name;
+    EXPECT_EQ(shown.Screen().colours, screen.colours) << step.name;
+    EXPECT_EQ(shown.Screen().pixels, screen.pixels) << step.name;
+  }
+}
+
 }  // namespace
 }  // namespace frontends

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace frontends {
 namespace {
@@ -58,42 +57,6 @@ TEST(PalettePixelTest, RgbaBytesLieInCanvasOrder) {
   EXPECT_EQ(bytes[3], 0xFF);
   EXPECT_EQ(PalettePixel(2, 3, kRgbaBytes), 0xFFFFFFFFu);
   EXPECT_EQ(PalettePixel(16, 1, kRgbaBytes), 0xFFAA0000u);
-}
-
-TEST(ConvertScreenTest, WholeScreenRowByRowInTheScreensColours) {
-  platform::ScreenState shown;
-  shown.width = 3;
-  shown.height = 2;
-  shown.pixels = {0, 6, 17, 9, 0, 1};
-  std::vector<std::uint32_t> out(7, 0x12345678);  // one more, which must stay untouched
-
-  shown.colours = 16;
-  ConvertScreen(shown, kArgb8888, out.data());
-  EXPECT_EQ(out, (std::vector<std::uint32_t>{0xFF000000, 0xFFAA5500, 0xFFFFFFFF, 0xFF5555FF,
-                                             0xFF000000, 0xFF0000AA, 0x12345678}));
-  shown.colours = 2;
-  ConvertScreen(shown, kArgb8888, out.data());
-  EXPECT_EQ(out, (std::vector<std::uint32_t>{0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-                                             0xFF000000, 0xFFFFFFFF, 0x12345678}));
-}
-
-// A part lands where the whole conversion puts it; the rest of the picture stays as it was.
-TEST(ConvertScreenTest, PartOnlyItsOwnPixels) {
-  platform::ScreenState shown;
-  shown.width = 4;
-  shown.height = 3;
-  shown.colours = 16;
-  shown.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-  std::vector<std::uint32_t> whole(12);
-  ConvertScreen(shown, kArgb8888, whole.data());
-  std::vector<std::uint32_t> out(12, 0);
-  ConvertScreenPart(shown, kArgb8888, {1, 1, 2, 2}, out.data());
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 4; ++x) {
-      const bool inside = x >= 1 && x < 3 && y >= 1;
-      EXPECT_EQ(out[y * 4 + x], inside ? whole[y * 4 + x] : 0u) << x << "," << y;
-    }
-  }
 }
 
 }  // namespace

@@ -5,46 +5,64 @@
 namespace frontends {
 namespace {
 
-TEST(PresentLayoutTest, FourToThreePictureCentredWithItsScaling) {
+TEST(PresentLayoutTest, LargestFourToThreePictureCentred) {
   struct Case {
-    int screenWidth, screenHeight, outputWidth, outputHeight;
-    int x, y, width, height, prescaleX, prescaleY;
-    bool exact;
+    int outputWidth, outputHeight;
+    PresentLayout layout;
   };
   const Case cases[] = {
-      // Mode 12 at whole multiples: pixel for pixel.
-      {640, 480, 640, 480, 0, 0, 640, 480, 1, 1, true},
-      {640, 480, 1280, 960, 0, 0, 1280, 960, 1, 1, true},
-      {640, 480, 2560, 1440, 320, 0, 1920, 1440, 1, 1, true},
+      {640, 480, {0, 0, 640, 480}},
+      {1280, 960, {0, 0, 1280, 960}},
+      {2560, 1440, {320, 0, 1920, 1440}},
       // A picture of 4k x 3k pixels: one spare column and row stay black.
-      {640, 480, 1281, 961, 0, 0, 1280, 960, 1, 1, true},
-      // Letterboxed and scaled by 1.25: enlarged twice, then scaled down.
-      {640, 480, 1000, 600, 100, 0, 800, 600, 2, 2, false},
-      {640, 480, 800, 1000, 0, 200, 800, 600, 2, 2, false},
-      // Lower modes are stretched to 4:3, 720 x 348 squeezed across.
-      {640, 200, 1280, 960, 0, 0, 1280, 960, 2, 5, false},
-      {640, 200, 640, 480, 0, 0, 640, 480, 1, 3, false},
-      {640, 350, 1280, 960, 0, 0, 1280, 960, 2, 3, false},
-      {720, 348, 1280, 960, 0, 0, 1280, 960, 2, 3, false},
-      {640, 400, 1280, 960, 0, 0, 1280, 960, 2, 3, false},
-      {640, 200, 1920, 1080, 240, 0, 1440, 1080, 3, 6, false},
-      // Smaller than the screen: scaled down directly.
-      {640, 480, 300, 200, 18, 1, 264, 198, 1, 1, false},
+      {1281, 961, {0, 0, 1280, 960}},
+      {1000, 600, {100, 0, 800, 600}},
+      {800, 1000, {0, 200, 800, 600}},
+      {1920, 1080, {240, 0, 1440, 1080}},
+      {300, 200, {18, 1, 264, 198}},
   };
   for (const Case& c : cases) {
-    const PresentLayout layout =
-        ComputePresentLayout(c.screenWidth, c.screenHeight, c.outputWidth, c.outputHeight);
-    SCOPED_TRACE(testing::Message() << c.screenWidth << "x" << c.screenHeight << " in "
-                                    << c.outputWidth << "x" << c.outputHeight);
-    EXPECT_EQ(layout.x, c.x);
-    EXPECT_EQ(layout.y, c.y);
-    EXPECT_EQ(layout.width, c.width);
-    EXPECT_EQ(layout.height, c.height);
-    EXPECT_EQ(layout.exact, c.exact);
-    if (!c.exact) {
-      EXPECT_EQ(layout.prescaleX, c.prescaleX);
-      EXPECT_EQ(layout.prescaleY, c.prescaleY);
-    }
+    const PresentLayout layout = ComputePresentLayout(c.outputWidth, c.outputHeight);
+    SCOPED_TRACE(testing::Message() << c.outputWidth << "x" << c.outputHeight);
+    EXPECT_EQ(layout.x, c.layout.x);
+    EXPECT_EQ(layout.y, c.layout.y);
+    EXPECT_EQ(layout.width, c.layout.width);
+    EXPECT_EQ(layout.height, c.layout.height);
+  }
+}
+
+TEST(CanvasLayoutTest, ScreenPixelsOnceAlongAnAxisTheBrowserRepeatsThemWhole) {
+  struct Case {
+    int outputWidth, outputHeight, screenWidth, screenHeight;
+    CanvasLayout canvas;
+  };
+  const Case cases[] = {
+      {1280, 960, 640, 480, {640, 480, {0, 0, 640, 480}}},
+      {1920, 1440, 640, 480, {640, 480, {0, 0, 640, 480}}},
+      {640, 480, 640, 480, {640, 480, {0, 0, 640, 480}}},
+      // The EGA and text screens' columns twice, their rows as evenly as they go.
+      {1280, 960, 640, 350, {640, 960, {0, 0, 640, 960}}},
+      {1280, 960, 640, 400, {640, 960, {0, 0, 640, 960}}},
+      // The CGA screen's 200 rows go six times into 1200, its columns not into 1600.
+      {1280, 960, 640, 200, {640, 960, {0, 0, 640, 960}}},
+      {1600, 1200, 640, 200, {1600, 200, {0, 0, 1600, 200}}},
+      {1280, 960, 720, 348, {1280, 960, {0, 0, 1280, 960}}},
+      {924, 693, 640, 480, {924, 693, {0, 0, 924, 693}}},
+      // Black beside the picture: that axis at the display's pixels.
+      {2560, 1440, 640, 480, {2560, 480, {320, 0, 1920, 480}}},
+      {1281, 961, 640, 480, {1281, 961, {0, 0, 1280, 960}}},
+  };
+  for (const Case& c : cases) {
+    const CanvasLayout canvas =
+        ComputeCanvasLayout(c.outputWidth, c.outputHeight, c.screenWidth, c.screenHeight);
+    SCOPED_TRACE(testing::Message() << c.outputWidth << "x" << c.outputHeight << " showing "
+                                    << c.screenWidth << "x" << c.screenHeight);
+    EXPECT_EQ(canvas.width, c.canvas.width);
+    EXPECT_EQ(canvas.height, c.canvas.height);
+    EXPECT_EQ(canvas.picture.x, c.canvas.picture.x);
+    EXPECT_EQ(canvas.picture.y, c.canvas.picture.y);
+    EXPECT_EQ(canvas.picture.width, c.canvas.picture.width);
+    EXPECT_EQ(canvas.picture.height, c.canvas.picture.height);
   }
 }
 
@@ -77,36 +95,6 @@ TEST(InitialWindowSizeTest, LargestMultipleElseLargestFourToThree) {
   for (const Case& c : cases) {
     EXPECT_EQ(InitialWindowSize(c.availableWidth, c.availableHeight), c.size)
         << c.availableWidth << "x" << c.availableHeight;
-  }
-}
-
-TEST(PictureRectOfTest, OutputPixelsThatShowAChangedPart) {
-  struct Case {
-    int screenWidth, screenHeight, outputWidth, outputHeight;
-    PixelRect changed, picture;
-  };
-  const Case cases[] = {
-      // Integer multiples: the part enlarged, nothing more.
-      {640, 480, 640, 480, {16, 8, 32, 16}, {16, 8, 32, 16}},
-      {640, 480, 1280, 960, {16, 8, 32, 16}, {32, 16, 64, 32}},
-      {640, 480, 2560, 1440, {0, 0, 16, 8}, {320, 0, 48, 24}},
-      {640, 480, 1280, 960, {624, 472, 16, 8}, {1248, 944, 32, 16}},
-      // Scaled: the edges rounded outwards, one output pixel more on each side, cut at the
-      // picture's edges.
-      {640, 480, 1000, 600, {16, 8, 32, 16}, {100 + 20 - 1, 10 - 1, 40 + 2, 20 + 2}},
-      {640, 480, 1000, 600, {0, 0, 16, 8}, {100, 0, 20 + 1, 10 + 1}},
-      {640, 480, 1000, 600, {624, 472, 16, 8}, {100 + 780 - 1, 590 - 1, 20 + 1, 10 + 1}},
-      {640, 350, 1280, 960, {0, 8, 16, 8}, {0, 21 - 1, 32 + 1, 23 + 2}},
-      {640, 480, 300, 200, {320, 240, 16, 8}, {18 + 132 - 1, 1 + 99 - 1, 7 + 2, 4 + 2}},
-  };
-  for (const Case& c : cases) {
-    const PresentLayout layout =
-        ComputePresentLayout(c.screenWidth, c.screenHeight, c.outputWidth, c.outputHeight);
-    const PixelRect picture = PictureRectOf(layout, c.screenWidth, c.screenHeight, c.changed);
-    EXPECT_EQ(picture, c.picture) << c.screenWidth << "x" << c.screenHeight << " in "
-                                  << c.outputWidth << "x" << c.outputHeight << ": got " << picture.x
-                                  << "," << picture.y << " " << picture.width << "x"
-                                  << picture.height;
   }
 }
 

@@ -26,12 +26,13 @@
 
   document.getElementById('save-picture').addEventListener('click', () => {
     if (!Module._ondrevi2_picture) return;
-    const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, Module._ondrevi2_picture(),
-                                         kWidth * kHeight * 4);
+    // Making the picture may grow the module's memory, which detaches the views taken before.
+    const at = Module._ondrevi2_picture();
+    const pixels = new Uint8ClampedArray(Module.HEAPU8.subarray(at, at + kWidth * kHeight * 4));
     const picture = document.createElement('canvas');
     picture.width = kWidth;
     picture.height = kHeight;
-    picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), kWidth, kHeight), 0, 0);
+    picture.getContext('2d').putImageData(new ImageData(pixels, kWidth, kHeight), 0, 0);
     picture.toBlob(blob => { if (blob) download(blob, 'ondrevi2.png'); }, 'image/png');
   });
 

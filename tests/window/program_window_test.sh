@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The program itself in a window under Xvfb: a first run in an empty folder taken through the
 # adapter dialog and the calibration with keys sent by xdotool, the main screen shown, "E"
-# ending with status 0 and video.dat written; then a second run that reads the file.
-# The window's pixels are compared with what the headless program shows at the same point,
-# shrunk from the window's exact double size.
+# ending with status 0 and video.dat written; then a second run that reads the file; then the
+# EGA and CGA screens and the text screen of a video.dat the adapter cannot show. The window's
+# pixels are compared with the picture the headless program makes at the same point at --scale 2,
+# the window's size: on the main screen the rows that stand still, on the help page all of it.
 #   program_window_test.sh ONDREVI2 ONDREVI2_HEADLESS
 # Exits 77 (skip) only when xvfb-run, xdotool or ImageMagick is missing.
 set -uo pipefail
@@ -23,22 +24,32 @@ work=$4
 pid=
 wid=
 
-# The headless program's screen after keys $2 in a copy of folder $1, as expected.png.
+# The headless program's picture after keys $2 in a copy of folder $1, as expected.png; the
+# adapter is $adapter (the window's offers every mode).
+adapter=vga
 expected_screen() {
   local folder=$work/headless
   rm -rf "$folder" && mkdir -p "$folder" && cp -r "$1/." "$folder/"
-  "$headless" --workdir "$folder" ${2:+--keys "$2"} ${3:+--frames "$3"} \
+  "$headless" --adapter "$adapter" --workdir "$folder" ${2:+--keys "$2"} ${3:+--frames "$3"} \
+    --scale 2 \
     --screenshot "$work/expected.png" 2>/dev/null
 }
 
-# Compares region $1 (WxH+X+Y of the 640 x 480 screen) of the window with expected.png; a few
+# The rows of the 1280 x 960 picture that show screen rows $1 up to $2 of a screen $3 high, as a
+# region for check_region: picture row i shows screen row floor(i * $3 / 960).
+picture_rows() {
+  local top=$((($1 * 960 + $3 - 1) / $3)) bottom=$((($2 * 960 + $3 - 1) / $3))
+  echo "1280x$((bottom - top))+0+$top"
+}
+
+# Compares region $1 (WxH+X+Y of the 1280 x 960 picture) of the window with expected.png; a few
 # tries, since the window may still be drawing.
 check_region() {
   local try differing
   for try in 1 2 3 4 5 6 7 8; do
     sleep 0.4
     /usr/bin/import -window "$wid" -depth 8 "png:$work/shot.png" 2>/dev/null || continue
-    /usr/bin/convert "$work/shot.png" -sample 50% -crop "$1" +repage "$work/shot-region.png"
+    /usr/bin/convert "$work/shot.png" -crop "$1" +repage "$work/shot-region.png"
     /usr/bin/convert "$work/expected.png" -crop "$1" +repage "$work/expected-region.png"
     differing=$(/usr/bin/compare -metric AE "$work/shot-region.png" "$work/expected-region.png" \
       null: 2>&1)
@@ -59,15 +70,15 @@ first=$work/first
 mkdir -p "$first"
 if start_program "$first"; then
   expected_screen "$first" ""
-  check_region 640x480+0+0 "the VGA dialog"
+  check_region 1280x960+0+0 "the VGA dialog"
   send Return
   expected_screen "$first" "{enter}"
-  check_region 640x480+0+0 "the calibration ring"
+  check_region 1280x960+0+0 "the calibration ring"
   send Return
   # The text rows 1 to 3 and the bottom row stand still while the pendulums move.
   expected_screen "$first" "{enter}{enter}" 5
-  check_region 640x48+0+0 "the main screen's top rows"
-  check_region 640x16+0+464 "the main screen's help prompt"
+  check_region "$(picture_rows 0 48 480)" "the main screen's top rows"
+  check_region "$(picture_rows 464 480 480)" "the main screen's help prompt"
   xdotool type --window "$wid" --delay 60 E
   expect_end "E on the main screen"
   holds_vga_dat "$first/video.dat" ||
@@ -99,11 +110,48 @@ same_after_redraw() {
 if [ -f "$first/video.dat" ] && start_program "$first"; then
   before=$(stat -c %Y.%s "$first/video.dat")
   expected_screen "$first" "" 5
-  check_region 640x48+0+0 "a run that read video.dat"
+  check_region "$(picture_rows 0 48 480)" "a run that read video.dat"
   same_after_redraw
   xdotool type --window "$wid" --delay 60 e
   expect_end "e on the main screen"
   [ "$(stat -c %Y.%s "$first/video.dat")" = "$before" ] || fail "the second run rewrote video.dat"
+fi
+
+# The main screen and the help page of mode $1 (video.dat $2, text rows $3 pixels high, the
+# screen $4 high; the headless program's adapter $5), then "E".
+mode_screens() {
+  local folder=$work/mode-$1
+  mkdir -p "$folder"
+  printf '%s' "$2" >"$folder/video.dat"
+  start_program "$folder" || return
+  adapter=$5
+  expected_screen "$folder" "" 5
+  check_region "$(picture_rows 0 $((3 * $3)) "$4")" "mode $1: the main screen's top rows"
+  check_region "$(picture_rows $(($4 - $3)) "$4" "$4")" "mode $1: the main screen's help prompt"
+  xdotool type --window "$wid" h
+  expected_screen "$folder" "{idle 5}H"
+  check_region 1280x960+0+0 "mode $1: the help page"
+  xdotool type --window "$wid" x
+  sleep 0.5
+  xdotool type --window "$wid" E
+  expect_end "mode $1: E on the main screen"
+}
+mode_screens 12 $' 3             2.7 \r\n' 16 480 vga
+mode_screens 9 $' 2             1.9 \r\n' 14 350 vga
+mode_screens 2 $' 1             2.3 \r\n' 8 200 vga
+mode_screens 3 $' 4             3.1 \r\n' 14 348 hercules
+adapter=vga
+
+# A video.dat of no adapter: the program stops with its message on the text screen, and a key
+# ends it.
+stopped=$work/stopped
+mkdir -p "$stopped"
+printf ' 5             2.7 ' >"$stopped/video.dat"
+if start_program "$stopped"; then
+  expected_screen "$stopped" ""
+  check_region 1280x960+0+0 "the text screen of a stop"
+  send space
+  expect_end "a key after the stop"
 fi
 
 exit $((failures > 0))

@@ -24,13 +24,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -138,42 +136,14 @@ bool ReadPpm(const char* path, Image& image) {
   return static_cast<bool>(in);
 }
 
-// Where one output pixel samples along one axis of `screenSize` pixels shown on `pictureSize`
-// output pixels: the two screen pixels and the weight of the second. With an integer multiple
-// it is the one pixel under it; else the screen enlarged by `prescale` whole pixels is sampled
-// linearly at the output pixel's centre. A scaler stepping in fixed point lands a little off
-// that centre: where the centre lies within 1/64 of a texel of the next texel over, `nearby` is
-// that texel's pixel, which may then blend in by a few levels.
-struct AxisSample {
-  int first = 0;
-  int second = 0;
-  double weight = 0;
-  int nearby = 0;
-};
-
-AxisSample SampleAxis(int output, int screenSize, int pictureSize, bool exact) {
-  if (exact) {
-    const int pixel = output * screenSize / pictureSize;
-    return {pixel, pixel, 0, pixel};
-  }
-  const int prescale = (pictureSize + screenSize - 1) / screenSize;
-  const int texels = screenSize * prescale;
-  const double position = (output + 0.5) * texels / pictureSize - 0.5;
-  const int below = static_cast<int>(std::floor(position));
-  const double weight = position - below;
-  const int first = std::clamp(below, 0, texels - 1);
-  const int second = std::clamp(below + 1, 0, texels - 1);
-  int nearby = first;
-  if (weight < 1.0 / 64) nearby = std::clamp(below - 1, 0, texels - 1);
-  if (weight > 1 - 1.0 / 64) nearby = std::clamp(below + 2, 0, texels - 1);
-  return {first / prescale, second / prescale, weight, nearby / prescale};
+// The screen pixel that output pixel `output` of a picture of `pictureSize` shows along an axis
+// of `screenSize` pixels: each screen pixel repeated as evenly as it goes.
+int SourceOf(int output, int screenSize, int pictureSize) {
+  return static_cast<int>(static_cast<std::int64_t>(output) * screenSize / pictureSize);
 }
 
-// The window must show the screen as the largest 4k x 3k picture, centred on black: pixel for
-// pixel where the picture is an integer multiple of the screen, else enlarged by whole pixels
-// and scaled down linearly. Where all the samples of an output pixel agree its colour must be
-// exact; where they differ (edges of screen pixels) the blend may be off by the renderer's
-// rounding.
+// The window must show the screen as the largest 4k x 3k picture, centred on black, each of its
+// pixels exactly the colour of the one screen pixel it shows.
 int Check(int mode, const char* shotPath, int frames) {
   const platform::ModeInfo* info = platform::FindMode(mode);
   Image shot;
@@ -181,10 +151,6 @@ int Check(int mode, const char* shotPath, int frames) {
     std::cerr << "cannot read mode or screenshot\n";
     return 2;
   }
-  // SDL's software scaler weighs in 7 bits and truncates, twice (across, then down): it lands
-  // up to 7.6 levels from the exact blend (seen under Xvfb at 936 x 702, 6.3 at 1276 x 957,
-  // 5.4 at 800 x 600); OpenGL lands within 3.
-  constexpr int kBlendTolerance = 8;
   const int sw = info->width;
   const int sh = info->height;
   const int unit = std::min(shot.width / 4, shot.height / 3);
@@ -192,55 +158,28 @@ int Check(int mode, const char* shotPath, int frames) {
   const int rh = 3 * unit;
   const int rx = (shot.width - rw) / 2;
   const int ry = (shot.height - rh) / 2;
-  const bool exact = rw % sw == 0 && rh % sh == 0;
   const std::vector<std::uint8_t> expectedScreen = ExpectedScreen(sw, sh, frames);
-  const auto colourAt = [&](int x, int y) {
-    return ExpectedColour(info->colours, expectedScreen[static_cast<std::size_t>(y) * sw + x]);
-  };
 
   long wrong = 0;
-  long exactChecked = 0;
-  double largestBlendError = 0;
   for (int oy = 0; oy < shot.height; ++oy) {
     for (int ox = 0; ox < shot.width; ++ox) {
-      std::array<double, 3> expected = {0, 0, 0};
-      bool even = true;
+      Rgb expected = kExpectedColours[0];
       if (ox >= rx && ox < rx + rw && oy >= ry && oy < ry + rh) {
-        const AxisSample u = SampleAxis(ox - rx, sw, rw, exact);
-        const AxisSample v = SampleAxis(oy - ry, sh, rh, exact);
-        const Rgb c00 = colourAt(u.first, v.first);
-        const Rgb c10 = colourAt(u.second, v.first);
-        const Rgb c01 = colourAt(u.first, v.second);
-        const Rgb c11 = colourAt(u.second, v.second);
-        for (const int x : {u.first, u.second, u.nearby}) {
-          for (const int y : {v.first, v.second, v.nearby}) even = even && colourAt(x, y) == c00;
-        }
-        for (int k = 0; k < 3; ++k) {
-          const double top = c00[k] + (c10[k] - c00[k]) * u.weight;
-          const double bottom = c01[k] + (c11[k] - c01[k]) * u.weight;
-          expected[k] = top + (bottom - top) * v.weight;
-        }
+        const int x = SourceOf(ox - rx, sw, rw);
+        const int y = SourceOf(oy - ry, sh, rh);
+        expected =
+            ExpectedColour(info->colours, expectedScreen[static_cast<std::size_t>(y) * sw + x]);
       }
       const Rgb seen = shot.At(ox, oy);
-      bool ok = true;
-      for (int k = 0; k < 3; ++k) {
-        const double error = std::abs(seen[k] - expected[k]);
-        ok = ok && error <= (even ? 0 : kBlendTolerance);
-        if (!even) largestBlendError = std::max(largestBlendError, error);
-      }
-      if (even) ++exactChecked;
-      if (!ok && ++wrong <= 5) {
-        std::printf("pixel %d,%d is %02X%02X%02X, expected %.1f %.1f %.1f\n", ox, oy, seen[0],
+      if (seen != expected && ++wrong <= 5) {
+        std::printf("pixel %d,%d is %02X%02X%02X, expected %02X%02X%02X\n", ox, oy, seen[0],
                     seen[1], seen[2], expected[0], expected[1], expected[2]);
       }
     }
   }
   const long total = static_cast<long>(shot.width) * shot.height;
-  std::printf(
-      "window %dx%d picture %dx%d+%d+%d %s: %ld of %ld pixels wrong, %ld held exact, blends "
-      "off by %.1f at most\n",
-      shot.width, shot.height, rw, rh, rx, ry, exact ? "integer" : "scaled", wrong, total,
-      exactChecked, largestBlendError);
+  std::printf("window %dx%d picture %dx%d+%d+%d: %ld of %ld pixels wrong\n", shot.width,
+              shot.height, rw, rh, rx, ry, wrong, total);
   return wrong == 0 ? 0 : 1;
 }
 

@@ -173,6 +173,11 @@ if [ "$extent" = full ]; then
   animate_case 12
   animate_case 12 1000x600
   animate_case 9
+  animate_case 9 1000x600
+  animate_case 2
+  animate_case 3
+  animate_case 3 700x500
+  animate_case 0
 fi
 
 # The other modes are stretched or squeezed to 4:3.

@@ -1,10 +1,11 @@
 // The browser edition in real headless chromium, as a user meets it: the first visit asks for
 // the display, a run typed there gives a link that the desktop headless program replays to the
 // same screen and picture, the saved picture and the GIF are the window's, a reload asks
-// nothing, the paused picture equals the desktop build's pixel for pixel, the plot beside it
-// and the trace it saves equal the desktop build's report and trace, help, the end and a new
-// start, the link that asks for the display again; a second visitor opens the shared link
-// (their video.dat untouched), watches it again, leaves it, and is refused damaged links.
+// nothing, the paused picture and the help page equal the desktop build's pixel for pixel in
+// modes 12, 9, 2 and 3, the plot beside the picture and the trace it saves equal the desktop
+// build's report and trace, help, the end and a new start, the link that asks for the display
+// again; a second visitor opens the shared link (their video.dat untouched), watches it again,
+// leaves it, and is refused damaged links.
 //
 //   node browser_test.js SITE_DIR NATIVE_HEADLESS OUT_DIR
 //
@@ -83,17 +84,18 @@ function pngRgb(bytes) {
 }
 const rgbDigest = rgb => require('crypto').createHash('sha256').update(rgb).digest('hex');
 
-// Grows the viewport of `target` by what the picture lacks until it is 1280 x 960, twice the
-// VGA screen.
-async function twiceTheScreen(target) {
+// Grows the viewport of `target` by what the picture lacks until it is `wanted` CSS pixels wide
+// and 3/4 of that high (1280 x 960 unless told, twice the VGA screen), at the same device pixel ratio.
+async function twiceTheScreen(target, wanted = 1280) {
   for (let attempt = 0; ; attempt++) {
     const [width, height, viewWidth, viewHeight] = await target.evaluate(() => {
       const area = document.getElementById('screen-area').getBoundingClientRect();
       return [area.width, area.height, innerWidth, innerHeight];
     });
-    if (width === 1280 && height === 960) return;
-    expect(attempt < 4, `the picture is ${width} x ${height}, not 1280 x 960`);
-    await target.setViewport({width: viewWidth + 1280 - width, height: viewHeight + 960 - height});
+    if (width === wanted && height === wanted * 3 / 4) return;
+    expect(attempt < 4, `the picture is ${width} x ${height}, not ${wanted} x ${wanted * 3 / 4}`);
+    await target.setViewport({...target.viewport(), width: viewWidth + wanted - width,
+                              height: viewHeight + wanted * 3 / 4 - height});
   }
 }
 
@@ -306,7 +308,7 @@ async function main() {
       await page.keyboard.press('x');
     });
 
-    // The canvas exactly twice the screen, so that each of its pixels is one of the screen's.
+    // The picture exactly twice the screen, as the desktop's --scale 2 pictures.
     await twiceTheScreen(page);
 
     await check('a reload asks nothing', async () => {
@@ -316,13 +318,74 @@ async function main() {
       await sleep(500);
     });
 
-    // The desktop build's run with these arguments, in a folder of its own with the page's video.dat.
-    const desktopRun = args => {
+    // The desktop build's run with these arguments, in a folder of its own with video.dat `dat`.
+    const desktopRun = (args, dat = kVideoDat) => {
       const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-web-'));
-      fs.writeFileSync(path.join(work, 'video.dat'), kVideoDat);
+      fs.writeFileSync(path.join(work, 'video.dat'), dat);
       execFileSync(nativeHeadless, ['--workdir', work, ...args], {stdio: 'pipe'});
       fs.rmSync(work, {recursive: true});
     };
+    // The desktop program's --scale 2 picture after `keys` with video.dat `dat`, as a PNG.
+    const desktopPicture = (name, keys, dat = kVideoDat, adapter = 'vga') => {
+      const png = path.join(outDir, `desktop-${name}.png`);
+      desktopRun(['--adapter', adapter, '--keys', keys, '--scale', '2', '--screenshot', png], dat);
+      return png;
+    };
+    // The picture as page `target` shows it, as PNG files `name` in the output folder: a
+    // screenshot of the canvas's picture, so that the browser's own enlargement of the canvas
+    // (whole pixels repeated, image-rendering: pixelated) is part of what is compared. The page
+    // may place the picture a fraction of a device pixel down (the text above it), and the
+    // browser then draws it from the device pixel above or below: one file for each.
+    const shownPictures = async (target, name) => {
+      await target.evaluate(
+          () => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const {box, ratio} = await target.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const box = canvas.getBoundingClientRect();
+        const [x, y, width, height] = canvas.dataset.picture.split(',').map(Number);
+        const [across, down] = [box.width / canvas.width, box.height / canvas.height];
+        return {box: {x: box.x + x * across, y: box.y + y * down, width: width * across, height: height * down},
+                ratio: devicePixelRatio};
+      });
+      const [width, height] = [box.width * ratio, box.height * ratio];
+      expect(Number.isInteger(width) && Number.isInteger(height),
+             `the picture is ${box.width} x ${box.height} at ${ratio} device pixels to the pixel`);
+      const near = value => [...new Set([Math.floor(value * ratio), Math.ceil(value * ratio)])];
+      const [xs, ys] = [near(box.x), near(box.y)];
+      // Puppeteer takes screenshots at whole page pixels: one around every candidate, cut.
+      const around = {x: Math.floor(xs[0] / ratio), y: Math.floor(ys[0] / ratio)};
+      around.width = Math.ceil((xs.at(-1) + width) / ratio) - around.x;
+      around.height = Math.ceil((ys.at(-1) + height) / ratio) - around.y;
+      const shot = await target.screenshot({clip: around, captureBeyondViewport: false, encoding: 'base64'});
+      const files = [];
+      for (const x of xs) {
+        for (const y of ys) {
+          const cut = await page.evaluate(async (base64, x, y, width, height) => {
+            const image = new Image();
+            image.src = 'data:image/png;base64,' + base64;
+            await image.decode();
+            const canvas = document.createElement('canvas');
+            canvas.width = width;
+            canvas.height = height;
+            canvas.getContext('2d').drawImage(image, -x, -y);
+            return canvas.toDataURL('image/png').split(',')[1];
+          }, shot, x - around.x * ratio, y - around.y * ratio, width, height);
+          files.push(path.join(outDir, `shown-${name}${files.length ? `-${files.length}` : ''}.png`));
+          fs.writeFileSync(files.at(-1), Buffer.from(cut, 'base64'));
+        }
+      }
+      return files;
+    };
+    // What page `target` shows must be the PNG's picture, pixel for pixel.
+    const expectShown = async (target, name, png) => {
+      const results = [];
+      for (const file of await shownPictures(target, name)) results.push(await samePictures(file, png));
+      const result = results.find(r => r.differing === 0) || results[0];
+      expect(JSON.stringify(result.sizes[0]) === JSON.stringify(result.sizes[1]),
+             `the page shows ${result.sizes[0].join(' x ')}, the picture is ${result.sizes[1].join(' x ')}`);
+      expect(result.differing === 0, `${result.differing} channel values differ from ${png}`);
+    };
+    const canvasSize = target => target.$eval('#screen', canvas => `${canvas.width} x ${canvas.height}`);
     // The plot's numbers, as the module leaves them for it (measure/page_feed.h).
     const plotView = () => page.evaluate(() => {
       const view = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
@@ -353,41 +416,17 @@ async function main() {
       await picture('3b-plot');
     });
 
-    await check('"P" pauses, and the canvas equals the desktop picture of that step', async () => {
+    // Pauses and returns the step count the pause line shows.
+    const pause = async () => {
       await page.keyboard.press('p');
       const text = await waitForText('integrations', 'pause line');
-      const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
+      return Number(/-- +(\d+) +integrations/.exec(text)[1]);
+    };
+
+    await check('"P" pauses, and the page shows the desktop picture of that step', async () => {
+      const steps = await pause();
       await picture('4-paused');
-      const png = path.join(outDir, `desktop-paused-${steps}.png`);
-      desktopRun(['--keys', `{idle ${steps - 1}}P`, '--screenshot', png]);
-      const result = await page.evaluate(async base64 => {
-        const image = await testPngPixels(base64);
-        const expected = image.data;
-        const canvas = document.getElementById('screen');
-        const [x, y, width, height] = canvas.dataset.picture.split(',').map(Number);
-        const shown = canvas.getContext('2d').getImageData(x, y, width, height).data;
-        if (width % image.width || height % image.height) {
-          return {error: `picture ${width} x ${height} is no whole multiple of ${image.width} x ${image.height}`};
-        }
-        const sx = width / image.width, sy = height / image.height;
-        let differing = 0, first = null;
-        for (let row = 0; row < height; row++) {
-          for (let column = 0; column < width; column++) {
-            const a = (row * width + column) * 4;
-            const b = (Math.floor(row / sy) * image.width + Math.floor(column / sx)) * 4;
-            if (shown[a] !== expected[b] || shown[a + 1] !== expected[b + 1] || shown[a + 2] !== expected[b + 2]) {
-              differing += 1;
-              if (!first) first = {column, row, shown: [shown[a], shown[a + 1], shown[a + 2]],
-                                   expected: [expected[b], expected[b + 1], expected[b + 2]]};
-            }
-          }
-        }
-        return {differing, first, scale: [sx, sy]};
-      }, fs.readFileSync(png).toString('base64'));
-      expect(!result.error, result.error);
-      expect(result.scale[0] === 2 && result.scale[1] === 2, `scaled ${result.scale}, not 2 x 2`);
-      expect(result.differing === 0,
-             `${result.differing} pixels differ from ${png}, the first ${JSON.stringify(result.first)}`);
+      await expectShown(page, `paused-${steps}`, desktopPicture(`paused-${steps}`, `{idle ${steps - 1}}P`));
     });
 
     await check('"save picture" saves the paused picture, the --scale 2 picture of that step', async () => {
@@ -395,8 +434,7 @@ async function main() {
       const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
       await page.click('#save-picture');
       const saved = await downloaded('ondrevi2.png');
-      const png = path.join(outDir, `desktop-paused-${steps}-scale-2.png`);
-      desktopRun(['--keys', `{idle ${steps - 1}}P`, '--scale', '2', '--screenshot', png]);
+      const png = desktopPicture(`paused-${steps}`, `{idle ${steps - 1}}P`);
       const result = await samePictures(saved, png);
       expect(JSON.stringify(result.sizes) === '[[1280,960],[1280,960]]',
              `sizes ${JSON.stringify(result.sizes)}`);
@@ -501,6 +539,75 @@ async function main() {
       await waitForText("Press 'H' for Help Menu", 'main screen after recording');
     });
 
+    // video.dat as the browser keeps it, changed before a reload (the page's storage is read at
+    // the start).
+    const storeVideoDat = text => page.evaluate(text => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/ondrevi2');
+      open.onerror = () => reject(new Error('no storage'));
+      open.onsuccess = () => {
+        const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+        const key = '/ondrevi2/video.dat';
+        const get = store.get(key);
+        get.onsuccess = () => {
+          const entry = get.result;
+          entry.contents = Uint8Array.from(text, c => c.charCodeAt(0));
+          entry.timestamp = new Date();
+          const put = store.put(entry, key);
+          put.onsuccess = () => resolve();
+          put.onerror = () => reject(put.error);
+        };
+      };
+    }), text);
+
+    // The canvas holds the screen's pixels once along an axis that 1280 x 960 repeats them whole
+    // on, else the picture's own.
+    const modes = [
+      {mode: 12, dat: kVideoDat, adapter: 'vga', canvas: '640 x 480'},
+      {mode: 9, dat: ' 2             1.9 \r\n', adapter: 'vga', canvas: '640 x 960'},
+      {mode: 2, dat: ' 1             2.3 \r\n', adapter: 'vga', canvas: '640 x 960'},
+      {mode: 3, dat: ' 4             3.1 \r\n', adapter: 'hercules', canvas: '1280 x 960'},
+    ];
+    for (const {mode, dat, adapter, canvas} of modes) {
+      await check(`mode ${mode}: the page shows the desktop pictures of the paused screen and the help page`, async () => {
+        await storeVideoDat(dat);
+        await page.reload();
+        await waitForText('double pendulum', `mode ${mode}`);
+        await sleep(300);
+        const steps = await pause();
+        expect(await canvasSize(page) === canvas, `mode ${mode}: the canvas is ${await canvasSize(page)}`);
+        await expectShown(page, `mode-${mode}-paused-${steps}`,
+                          desktopPicture(`mode-${mode}-paused-${steps}`, `{idle ${steps - 1}}P`, dat, adapter));
+        await page.keyboard.press('x');
+        await page.keyboard.press('h');
+        await waitForText('H  --  display this menu', `mode ${mode}: help page`);
+        await picture(`mode-${mode}-help`);
+        await expectShown(page, `mode-${mode}-help`, desktopPicture(`mode-${mode}-help`, '{idle 5}H', dat, adapter));
+        await page.keyboard.press('x');
+        await waitForText("Press 'H' for Help Menu", `mode ${mode}: main screen after help`);
+      });
+    }
+    await storeVideoDat(kVideoDat);
+    await page.reload();
+    await waitForText('double pendulum', 'VGA again');
+
+    // A phone's or a laptop's display: the picture 640 x 480 of the page's pixels, 1280 x 960
+    // device pixels, the canvas the screen's own pixels, repeated by the browser.
+    await check('at two device pixels to the pixel the page shows the desktop picture, repeated by the browser', async () => {
+      const viewport = page.viewport();
+      await page.setViewport({...viewport, deviceScaleFactor: 2});
+      await page.reload();
+      await waitForText('double pendulum', 'two device pixels to the pixel');
+      await twiceTheScreen(page, 640);
+      await sleep(300);
+      const steps = await pause();
+      expect(await canvasSize(page) === '640 x 480', `the canvas is ${await canvasSize(page)}`);
+      await expectShown(page, `ratio-2-paused-${steps}`, desktopPicture(`paused-${steps}`, `{idle ${steps - 1}}P`));
+      await page.setViewport(viewport);
+      await page.reload();
+      await waitForText('double pendulum', 'one device pixel to the pixel again');
+      await twiceTheScreen(page);
+    });
+
     await check('"E" shows the ended state, and a key starts the program again', async () => {
       await page.keyboard.press('e');
       await page.waitForSelector('#ended:not([hidden])', {timeout: 5000});
@@ -544,20 +651,6 @@ async function main() {
       expect(await lineState() === wanted, `the shared run's line is ${await lineState()}, not ${wanted}`);
     };
     let visitorsVideoDat = null;
-    // The canvas of `other` against the headless picture of the typed run, pixel for pixel.
-    const canvasIsTypedRun = () => other.evaluate(({width, height, rgb}) => {
-      const expected = Uint8Array.from(atob(rgb), c => c.charCodeAt(0));
-      const canvas = document.getElementById('screen');
-      const [x, y, w, h] = canvas.dataset.picture.split(',').map(Number);
-      if (w !== width || h !== height) return `the picture is ${w} x ${h}`;
-      const shown = canvas.getContext('2d').getImageData(x, y, w, h).data;
-      let differing = 0;
-      for (let i = 0, j = 0; j < expected.length; i += 4, j += 3) {
-        if (shown[i] !== expected[j] || shown[i + 1] !== expected[j + 1] || shown[i + 2] !== expected[j + 2]) differing++;
-      }
-      return differing === 0 ? '' : `${differing} pixels differ`;
-    }, {width: typedPicture.width, height: typedPicture.height, rgb: typedPicture.rgb.toString('base64')});
-
     await check('the link opened by another visitor plays to the same paused frame; their video.dat stays', async () => {
       await other.goto(url);
       await otherWaitFor('Graphics adapter = ', 'the visitor\'s first visit');
@@ -577,8 +670,7 @@ async function main() {
       // The line takes room from the picture: the page made so much larger that it is 2 x again.
       await twiceTheScreen(other);
       await sleep(300);
-      const differs = await canvasIsTypedRun();
-      expect(differs === '', `the canvas: ${differs}`);
+      await expectShown(other, 'shared-run', path.join(outDir, 'typed-run-scale-2.png'));
       await other.screenshot({path: path.join(outDir, '8-shared-run.png')});
       expect(await otherStored() === visitorsVideoDat, `the visitor's video.dat is now ${JSON.stringify(await otherStored())}`);
     });

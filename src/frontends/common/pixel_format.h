@@ -3,9 +3,6 @@
 
 #include <cstdint>
 
-#include "frontends/common/pixel_rect.h"
-#include "platform/screen.h"
-
 namespace frontends {
 
 // Where each channel of an 8-bit-per-channel pixel sits in its 32-bit word.
@@ -14,9 +11,11 @@ struct PixelFormat {
   int greenShift;
   int blueShift;
   int alphaShift;
+  bool operator==(const PixelFormat&) const = default;
 };
 
-// 0xAARRGGBB, as SDL's ARGB8888 textures take it.
+// 0xAARRGGBB, as SDL's ARGB8888 textures take it (and its RGB888 ones, which leave out the
+// top byte).
 inline constexpr PixelFormat kArgb8888{16, 8, 0, 24};
 // The bytes R, G, B, A in that order in memory on a little-endian machine (WebAssembly is one),
 // as a canvas's ImageData takes them.
@@ -25,14 +24,5 @@ inline constexpr PixelFormat kRgbaBytes{0, 8, 16, 24};
 // Palette number `number` on a screen of `colours` colours, opaque: with 2, 0 is black and any
 // other number white; with 16, the standard palette, where numbers above 15 act as 15.
 std::uint32_t PalettePixel(int colours, std::uint8_t number, const PixelFormat& format);
-
-// Writes the whole screen, row by row, as width x height pixels into `out`.
-void ConvertScreen(const platform::ScreenState& shown, const PixelFormat& format,
-                   std::uint32_t* out);
-
-// Writes the pixels of `part` (inside the screen) into their places in `out`, a picture of the
-// whole screen as ConvertScreen writes it; the rest of `out` stays as it is.
-void ConvertScreenPart(const platform::ScreenState& shown, const PixelFormat& format,
-                       const PixelRect& part, std::uint32_t* out);
 
 }  // namespace frontends

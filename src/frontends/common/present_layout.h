@@ -1,36 +1,36 @@
-// Where and how the window shows the screen: at 4:3, letterboxed, as a monitor of the time did
-// (640 x 200 and 640 x 350 stretched vertically, 720 x 348 squeezed).
+// Where the window and the page show the screen: as a 4:3 picture, letterboxed, as a monitor of
+// the time did (640 x 200 and 640 x 350 stretched vertically, 720 x 348 squeezed; the picture
+// itself is ScalePicture's).
 #pragma once
-
-#include "frontends/common/pixel_rect.h"
 
 namespace frontends {
 
+// The 4:3 picture inside the window's drawable area, in output pixels.
 struct PresentLayout {
-  // The 4:3 picture inside the window's drawable area, in output pixels.
   int x = 0;
   int y = 0;
   int width = 0;
   int height = 0;
-  // Integer nearest-neighbour prescale of the screen; the prescaled image is then scaled down
-  // linearly to the picture. Not needed when `exact`.
-  int prescaleX = 1;
-  int prescaleY = 1;
-  // The picture is an integer multiple of the screen in both directions: nearest neighbour
-  // alone gives it pixel for pixel.
-  bool exact = false;
 };
 
-// The layout of a screenWidth x screenHeight screen in an outputWidth x outputHeight drawable
-// area (all positive): the largest 4k x 3k picture that fits, centred.
-PresentLayout ComputePresentLayout(int screenWidth, int screenHeight, int outputWidth,
-                                   int outputHeight);
+// The layout of a picture in an outputWidth x outputHeight drawable area (both positive): the
+// largest 4k x 3k picture that fits, centred.
+PresentLayout ComputePresentLayout(int outputWidth, int outputHeight);
 
-// The pixels of the picture that show (or blend in) any of the screen's pixels in `changed`,
-// clipped to the picture. With an `exact` layout that is the screen rectangle enlarged; else its
-// scaled edges rounded outwards and one output pixel more on each side.
-PixelRect PictureRectOf(const PresentLayout& layout, int screenWidth, int screenHeight,
-                        const PixelRect& changed);
+// A page's canvas for the 4:3 picture of a `screenWidth` x `screenHeight` screen shown over
+// `outputWidth` x `outputHeight` display pixels: how many pixels the canvas holds, and where in
+// them the picture is, at what size. Along an axis that the picture fills and that is a whole
+// multiple of the screen's, the canvas holds the screen's pixels once and the browser repeats
+// each of them (CSS image-rendering: pixelated), which shows the very pixels of the picture
+// made at the display's size; along any other axis the canvas holds the display's pixels and
+// the picture is made at its size.
+struct CanvasLayout {
+  int width = 0;
+  int height = 0;
+  PresentLayout picture;
+};
+CanvasLayout ComputeCanvasLayout(int outputWidth, int outputHeight, int screenWidth,
+                                 int screenHeight);
 
 struct WindowSize {
   int width = 0;

@@ -3,6 +3,7 @@
 #include "frontends/common/screen_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -83,6 +84,57 @@ int TextColumns(const platform::ScreenState& screenState) {
   return std::min(screenState.textColumns, screenState.width / screenState.cellWidth);
 }
 
+int VisibleLines(const platform::ScreenState& screenState, int row) {
+  const int top = (row - 1) * screenState.cellHeight;
+  return std::max(0, std::min(screenState.cellHeight, screenState.height - top));
+}
+
+// The code of the cell at `row`, `column` (on the text screen), its mask made in `mask`, whose
+// storage is reused.
+std::optional<std::uint8_t> ReadCell(const platform::ScreenState& screenState, int row, int column,
+                                     Mask& mask) {
+  const int cellWidth = screenState.cellWidth;
+  const int visibleLines = VisibleLines(screenState, row);
+  const std::uint8_t* cell =
+      screenState.pixels.data() +
+      static_cast<std::size_t>((row - 1) * screenState.cellHeight) * screenState.width +
+      static_cast<std::size_t>((column - 1) * cellWidth);
+  mask.resize(static_cast<std::size_t>(visibleLines) * 2);
+  char* out = mask.data();
+  bool anySet = false;
+  std::uint8_t firstNumber = 0;
+  std::uint32_t colour = 0;
+  for (int line = 0; line < visibleLines; ++line, cell += screenState.width) {
+    unsigned bits = 0;
+    // Most lines of most cells are colour 0 only: eight of their pixels at once.
+    int x = 0;
+    if (cellWidth >= 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, cell, sizeof eight);
+      if (eight == 0) x = 8;
+    }
+    for (; x < cellWidth; ++x) {
+      const std::uint8_t pixel = cell[x];
+      if (pixel == 0) continue;
+      if (!anySet) {
+        anySet = true;
+        firstNumber = pixel;
+        colour = platform::PaletteRgb(screenState, pixel);
+      } else if (pixel != firstNumber && platform::PaletteRgb(screenState, pixel) != colour) {
+        return std::nullopt;
+      }
+      bits |= 0x8000u >> x;
+    }
+    *out++ = static_cast<char>(bits >> 8);
+    *out++ = static_cast<char>(bits & 0xFFu);
+  }
+  if (!anySet) return std::uint8_t{' '};
+  const GlyphTable& glyphs = GlyphsFor(cellWidth, screenState.cellHeight, visibleLines);
+  const auto found = glyphs.find(mask);
+  if (found == glyphs.end()) return std::nullopt;
+  return found->second;
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> CellCode(const platform::ScreenState& screenState, int row,
@@ -90,32 +142,8 @@ std::optional<std::uint8_t> CellCode(const platform::ScreenState& screenState, i
   if (row < 1 || row > screenState.textRows || column < 1 || column > TextColumns(screenState)) {
     return std::nullopt;
   }
-  const int cellWidth = screenState.cellWidth;
-  const int left = (column - 1) * cellWidth;
-  const int top = (row - 1) * screenState.cellHeight;
-  const int visibleLines = std::max(0, std::min(screenState.cellHeight, screenState.height - top));
   Mask mask;
-  bool anySet = false;
-  std::uint32_t colour = 0;
-  for (int line = 0; line < visibleLines; ++line) {
-    const std::size_t start = static_cast<std::size_t>(top + line) * screenState.width + left;
-    unsigned bits = 0;
-    for (int x = 0; x < cellWidth; ++x) {
-      const std::uint8_t pixel = screenState.pixels[start + static_cast<std::size_t>(x)];
-      if (pixel == 0) continue;
-      const std::uint32_t rgb = platform::PaletteRgb(screenState, pixel);
-      if (anySet && rgb != colour) return std::nullopt;
-      anySet = true;
-      colour = rgb;
-      bits |= 0x8000u >> x;
-    }
-    AppendLine(mask, bits);
-  }
-  if (!anySet) return std::uint8_t{' '};
-  const GlyphTable& glyphs = GlyphsFor(cellWidth, screenState.cellHeight, visibleLines);
-  const auto found = glyphs.find(mask);
-  if (found == glyphs.end()) return std::nullopt;
-  return found->second;
+  return ReadCell(screenState, row, column, mask);
 }
 
 std::string CellCodes(const platform::ScreenState& screenState, int row, int column, int length) {
@@ -128,10 +156,11 @@ std::string CellCodes(const platform::ScreenState& screenState, int row, int col
 
 std::string ScreenText(const platform::ScreenState& screenState) {
   std::string text;
+  Mask mask;
   const int columns = TextColumns(screenState);
   for (int row = 1; row <= screenState.textRows; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      const std::optional<std::uint8_t> code = CellCode(screenState, row, column);
+      const std::optional<std::uint8_t> code = ReadCell(screenState, row, column, mask);
       AppendUtf8(text, code ? platform::Cp437ToUnicode(*code) : kReplacement);
     }
     text.push_back('\n');

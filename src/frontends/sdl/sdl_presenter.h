@@ -2,10 +2,10 @@
 // starts it, its destruction quits it.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "frontends/common/changed_rects.h"
 #include "frontends/common/pixel_rect.h"
 #include "platform/screen.h"
 
@@ -22,13 +22,14 @@ class SdlPresenter {
   SdlPresenter(const SdlPresenter&) = delete;
   SdlPresenter& operator=(const SdlPresenter&) = delete;
 
-  // Shows `shown` at once (no waiting for the display). Where the picture is drawn without a
-  // graphics processor, only the parts that changed since the last screen shown are drawn and
-  // sent to the display.
+  // Shows `shown` at once (no waiting for the display). Only the parts of the picture that show
+  // what changed since the last screen shown are made again; where no graphics processor draws,
+  // only those are drawn and sent to the display.
   void Show(const platform::ScreenState& shown);
   // Draws and presents the whole window again, laid out for its current size.
   void Redraw();
-  // After the render device was reset (its textures are gone): makes them anew and redraws.
+  // After the render device was reset (its textures are gone): makes the picture anew and
+  // redraws.
   void RecreateTextures();
   // Full screen and back. Where no window manager does full screen, the window itself is made
   // to cover the display and then put back.
@@ -38,19 +39,13 @@ class SdlPresenter {
   int RefreshRate() const;
 
  private:
-  // Draws and sends only the parts of the picture that show `changed`; false where it cannot
-  // (the window's size changed since the last whole redraw, or a graphics processor draws).
+  // Makes and presents the parts of the picture that show `changed`; false where it cannot (the
+  // window's size changed since the last whole redraw).
   bool PresentChanged(const std::vector<PixelRect>& changed);
 
   struct Sdl;
   std::unique_ptr<Sdl> sdl_;
-  std::vector<std::uint32_t> argb_;
-  // The screen last shown, to find what the next one changes.
-  std::vector<std::uint8_t> shownPixels_;
-  int screenWidth_ = 0;
-  int screenHeight_ = 0;
-  int screenColours_ = 0;
-  bool hasFrame_ = false;
+  ShownScreen shown_;
 };
 
 }  // namespace frontends

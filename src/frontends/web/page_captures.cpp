@@ -6,6 +6,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -20,8 +21,8 @@
 #include "frontends/captures/gif_recording.h"
 #include "frontends/captures/scaled_picture.h"
 #include "frontends/common/output_error.h"
+#include "frontends/common/pixel_format.h"
 #include "platform/atomic_file.h"
-#include "platform/palette.h"
 #include "platform/screen.h"
 
 // JavaScript, kept as written.
@@ -44,16 +45,10 @@ constexpr int kScale = 2;
 constexpr char kGifFile[] = "/ondrevi2-recording.gif";
 
 // `picture` as RGBA bytes of the standard palette into `rgba`.
-void ToRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
-  rgba.resize(picture.pixels.size() * 4);
-  std::uint8_t* out = rgba.data();
-  for (std::uint8_t number : picture.pixels) {
-    const std::uint32_t rgb = platform::PaletteRgb(16, number);
-    *out++ = static_cast<std::uint8_t>(rgb >> 16);
-    *out++ = static_cast<std::uint8_t>(rgb >> 8);
-    *out++ = static_cast<std::uint8_t>(rgb);
-    *out++ = 0xFF;
-  }
+void ToRgba(const Picture& picture, std::vector<std::uint32_t>& rgba) {
+  rgba.resize(picture.pixels.size());
+  std::transform(picture.pixels.begin(), picture.pixels.end(), rgba.begin(),
+                 [](std::uint8_t number) { return PalettePixel(16, number, kRgbaBytes); });
 }
 
 Picture PictureOf(const platform::ScreenState& shown) {
@@ -127,7 +122,7 @@ class PageRecording {
   std::optional<platform::AtomicFile> out_;
   std::unique_ptr<GifRecording> gif_;
   GifFrameSchedule<Picture> frames_;
-  std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint32_t> rgba_;
 };
 
 std::optional<PageRecording> recording;
@@ -156,9 +151,12 @@ std::string PageCaptures::PollKey(const platform::ScreenState& shown, bool waiti
 
 // The picture "save picture" saves: the screen as the window's Ctrl+F5 saves it, 1280 x 960
 // RGBA bytes.
-extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* ondrevi2_picture() {
-  static std::vector<std::uint8_t> rgba;
-  frontends::ToRgba(frontends::PictureOf(platform::screen), rgba);
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t* ondrevi2_picture() {
+  using frontends::kScale;
+  constexpr frontends::PictureSize kSize{640 * kScale, 480 * kScale};
+  static std::vector<std::uint32_t> rgba(static_cast<std::size_t>(kSize.width) * kSize.height);
+  frontends::ScalePictureArea(platform::screen, kSize, {0, 0, kSize.width, kSize.height},
+                              frontends::kRgbaBytes, rgba.data(), kSize.width);
   return rgba.data();
 }
 

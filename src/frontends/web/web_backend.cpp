@@ -4,6 +4,13 @@
 // so a program at full speed shows one frame per display refresh and an idle adds its length.
 // A wait for a key with nothing new to show awaits the key itself: a paused program costs the
 // page nothing.
+//
+// The picture on the display is the captures' enlargement at the display's size. Along an axis
+// where that repeats every screen pixel a whole number of times, the canvas holds the screen's
+// pixels once and the browser repeats them (image-rendering: pixelated): a smaller canvas for the
+// browser to hand on each frame. Along any other axis the canvas holds the display's pixels and
+// the program makes the picture at that size itself. Each frame puts on the canvas only the
+// parts of the picture that show what changed.
 #include "frontends/web/web_backend.h"
 
 #include <emscripten/emscripten.h>
@@ -13,6 +20,7 @@
 #include <string>
 #include <utility>
 
+#include "frontends/captures/scaled_picture.h"
 #include "frontends/common/pixel_format.h"
 #include "frontends/common/present_layout.h"
 #include "frontends/common/screen_text.h"
@@ -39,54 +47,26 @@ EM_JS(void, WakeSleeper, (), {
   if (wake) wake();
 });
 
-// The screen at its own size into a canvas of its own, which every redraw of the page's canvas
-// starts from.
-EM_JS(void, PutScreen, (const void* rgba, int width, int height), {
-  if (!Module.ondrevi2Source) Module.ondrevi2Source = document.createElement('canvas');
-  const source = Module.ondrevi2Source;
-  if (source.width !== width || source.height !== height) {
-    source.width = width;
-    source.height = height;
-  }
-  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  source.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-  if (performance.getEntriesByName('ondrevi2-first-picture').length === 0) {
-    performance.mark('ondrevi2-first-picture');
-  }
+// Black over the whole canvas, and where the picture goes in its pixels (for the page's tests);
+// the canvas's context is kept for PutPixels.
+EM_JS(void, ClearCanvas, (const char* canvasSelector, int x, int y, int width, int height), {
+  const canvas = document.querySelector(UTF8ToString(canvasSelector));
+  Module.ondrevi2Context = canvas ? canvas.getContext('2d', {alpha: false}) : null;
+  if (!canvas) return;
+  canvas.dataset.picture = [x, y, width, height].join(',');
+  Module.ondrevi2Context.fillStyle = '#000';
+  Module.ondrevi2Context.fillRect(0, 0, canvas.width, canvas.height);
 });
 
-// The screen in the picture rectangle of the page's canvas (black around it, after `clear`), by
-// nearest neighbour where the picture is a whole multiple of the screen; else enlarged by whole
-// pixels first and then scaled down linearly, as the window does.
-EM_JS(void, DrawPicture, (const char* canvasSelector, int clear, int x, int y, int width,
-                          int height, int prescaleX, int prescaleY, int exact), {
-  const canvas = document.querySelector(UTF8ToString(canvasSelector));
-  const source = Module.ondrevi2Source;
-  if (!canvas || !source) return;
-  const context = canvas.getContext('2d', {alpha: false});
-  if (clear) {
-    canvas.dataset.picture = [x, y, width, height].join(',');
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, canvas.width, canvas.height);
+// `width` x `height` RGBA pixels onto the canvas at `x`, `y`, one canvas pixel each.
+EM_JS(void, PutPixels, (const void* rgba, int x, int y, int width, int height), {
+  if (!Module.ondrevi2Context) return;
+  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  Module.ondrevi2Context.putImageData(new ImageData(pixels, width, height), x, y);
+  if (!Module.ondrevi2Shown) {
+    Module.ondrevi2Shown = true;
+    performance.mark('ondrevi2-first-picture');
   }
-  if (exact) {
-    context.imageSmoothingEnabled = false;
-    context.drawImage(source, x, y, width, height);
-    return;
-  }
-  if (!Module.ondrevi2Prescaled) Module.ondrevi2Prescaled = document.createElement('canvas');
-  const prescaled = Module.ondrevi2Prescaled;
-  const prescaledWidth = source.width * prescaleX;
-  const prescaledHeight = source.height * prescaleY;
-  if (prescaled.width !== prescaledWidth || prescaled.height !== prescaledHeight) {
-    prescaled.width = prescaledWidth;
-    prescaled.height = prescaledHeight;
-  }
-  const enlarging = prescaled.getContext('2d');
-  enlarging.imageSmoothingEnabled = false;
-  enlarging.drawImage(source, 0, 0, prescaledWidth, prescaledHeight);
-  context.imageSmoothingEnabled = true;
-  context.drawImage(prescaled, x, y, width, height);
 });
 
 // Redraws whenever the canvas changes size: the window, the page's layout, full screen, zoom.
@@ -234,48 +214,63 @@ void WebBackend::WaitForPresentDue() {
 }
 
 void WebBackend::Present(const platform::ScreenState& shown) {
-  rgba_.resize(static_cast<std::size_t>(shown.width) * shown.height);
-  ConvertScreen(shown, kRgbaBytes, rgba_.data());
-  PutScreen(rgba_.data(), shown.width, shown.height);
-  if (shown.width != screenWidth_ || shown.height != screenHeight_) layoutDue_ = true;
-  screenWidth_ = shown.width;
-  screenHeight_ = shown.height;
+  const ShownScreen::Change change = shown_.Take(shown);
+  if (change.newKind) layoutDue_ = true;
   presentedGeneration_ = shown.generation;
   presentedAny_ = true;
-  Draw();
+  Draw(change.parts);
 }
 
 void WebBackend::CanvasResized() {
   layoutDue_ = true;
-  Draw();
+  Draw({});
 }
 
-void WebBackend::Draw() {
-  if (!presentedAny_) return;
-  const bool relayout = layoutDue_;
-  if (relayout) {
-    double cssWidth = 0;
-    double cssHeight = 0;
-    if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) !=
-        EMSCRIPTEN_RESULT_SUCCESS) {
-      return;
+void WebBackend::Draw(const std::vector<PixelRect>& changed) {
+  if (shown_.Empty()) return;
+  const platform::ScreenState& screen = shown_.Screen();
+  const PictureSize whole{canvas_.picture.width, canvas_.picture.height};
+  if (!layoutDue_) {
+    for (const PixelRect& part : changed) {
+      DrawPicture(PictureAreaOf(screen.width, screen.height, whole, part));
     }
-    // The canvas in device pixels, so that the picture is crisp on any display.
-    const double ratio = emscripten_get_device_pixel_ratio();
-    const int width = static_cast<int>(std::lround(cssWidth * ratio));
-    const int height = static_cast<int>(std::lround(cssHeight * ratio));
-    if (width <= 0 || height <= 0) return;
-    int canvasWidth = 0;
-    int canvasHeight = 0;
-    emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
-    if (canvasWidth != width || canvasHeight != height) {
-      emscripten_set_canvas_element_size(kCanvas, width, height);
-    }
-    layout_ = ComputePresentLayout(screenWidth_, screenHeight_, width, height);
-    layoutDue_ = false;
+    return;
   }
-  DrawPicture(kCanvas, relayout ? 1 : 0, layout_.x, layout_.y, layout_.width, layout_.height,
-              layout_.prescaleX, layout_.prescaleY, layout_.exact ? 1 : 0);
+  double cssWidth = 0;
+  double cssHeight = 0;
+  if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) !=
+      EMSCRIPTEN_RESULT_SUCCESS) {
+    return;
+  }
+  // The display pixels the canvas covers. Where its CSS size is no whole number of them, the
+  // browser's repetition would not be whole either: the canvas then holds them all (rounded).
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int width = static_cast<int>(std::lround(cssWidth * ratio));
+  const int height = static_cast<int>(std::lround(cssHeight * ratio));
+  if (width <= 0 || height <= 0) return;
+  const bool wholePixels =
+      std::abs(cssWidth * ratio - width) < 1e-3 && std::abs(cssHeight * ratio - height) < 1e-3;
+  canvas_ = wholePixels ? ComputeCanvasLayout(width, height, screen.width, screen.height)
+                        : CanvasLayout{width, height, ComputePresentLayout(width, height)};
+  int canvasWidth = 0;
+  int canvasHeight = 0;
+  emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
+  if (canvasWidth != canvas_.width || canvasHeight != canvas_.height) {
+    emscripten_set_canvas_element_size(kCanvas, canvas_.width, canvas_.height);
+  }
+  layoutDue_ = false;
+  const PresentLayout& picture = canvas_.picture;
+  ClearCanvas(kCanvas, picture.x, picture.y, picture.width, picture.height);
+  DrawPicture({0, 0, picture.width, picture.height});
+}
+
+void WebBackend::DrawPicture(const PixelRect& area) {
+  if (area.width <= 0 || area.height <= 0) return;
+  rgba_.resize(static_cast<std::size_t>(area.width) * area.height);
+  const PresentLayout& picture = canvas_.picture;
+  ScalePictureArea(shown_.Screen(), {picture.width, picture.height}, area, kRgbaBytes, rgba_.data(),
+                   area.width);
+  PutPixels(rgba_.data(), picture.x + area.x, picture.y + area.y, area.width, area.height);
 }
 
 bool AwaitStartAgain() {

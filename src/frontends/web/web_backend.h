@@ -2,7 +2,8 @@
 // events, and every wait handed back to the browser (ASYNCIFY), so that the program's own loops
 // run as they are and the page stays responsive.
 //
-// What the page provides (web/index.html): the canvas #screen, sized by the page's layout;
+// What the page provides (web/index.html): the canvas #screen, sized by the page's layout and
+// enlarged by whole pixels (image-rendering: pixelated);
 // optionally Module.toggleFullScreen(), called on Alt+Enter. The page's own keys (its on-screen
 // keys) are keydown events dispatched on the document like the keyboard's.
 #pragma once
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "frontends/common/changed_rects.h"
 #include "frontends/common/pacing_clock.h"
+#include "frontends/common/pixel_rect.h"
 #include "frontends/common/present_layout.h"
 #include "frontends/common/type_ahead.h"
 #include "frontends/web/page_keys.h"
@@ -66,19 +69,21 @@ class WebBackend final : public platform::Backend {
   void RequireRunning() const;
   void WaitForPresentDue();
   void Present(const platform::ScreenState& shown);
-  // Shows the last picture, laying the canvas out afresh first where that is due.
-  void Draw();
+  // Draws the parts of the picture that show `changed` of the screen last shown; all of it, on
+  // a canvas laid out afresh, where that is due.
+  void Draw(const std::vector<PixelRect>& changed);
+  // Makes `area` of the picture and puts it on the canvas.
+  void DrawPicture(const PixelRect& area);
 
   TypeAheadBuffer keys_;
   PacingClock pacing_;
   RefreshMeter refresh_;
+  ShownScreen shown_;
   std::vector<std::uint32_t> rgba_;
-  PresentLayout layout_;
+  CanvasLayout canvas_;
   bool layoutDue_ = true;
   bool presentedAny_ = false;
   std::uint64_t presentedGeneration_ = 0;
-  int screenWidth_ = 0;
-  int screenHeight_ = 0;
   bool listening_ = false;
   bool keepFiles_;
   PageRequest request_ = PageRequest::None;
