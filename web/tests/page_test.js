@@ -495,8 +495,10 @@ async function main() {
       const worker = path.join(copy, 'sw.js');
       fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/ondrevi2-[0-9a-f]+/, 'ondrevi2-rebuilt'));
       site = await startSiteServer(copy, site.port);
+      // The worker updates in the background after a visit that reaches the server, which a
+      // loaded machine may take a while to do: each visit gives it another chance.
       let title = '';
-      for (let i = 0; i < 60 && title !== 'Ondrevi2 rebuilt'; i++) {
+      for (const end = Date.now() + 60000; Date.now() < end && title !== 'Ondrevi2 rebuilt';) {
         await page.goto(siteUrl);
         await sleep(250);
         title = await page.title();
