@@ -6,8 +6,11 @@
 const kCache = 'ondrevi2-@VERSION@';
 const kFiles = [@FILES@];
 
+// From the server itself, never the browser's HTTP cache: a file the cache still holds from
+// the build before would otherwise be kept as this build's, and stay until the next one.
 self.addEventListener('install', event => {
-  event.waitUntil(caches.open(kCache).then(cache => cache.addAll(kFiles))
+  event.waitUntil(caches.open(kCache)
+      .then(cache => cache.addAll(kFiles.map(file => new Request(file, {cache: 'reload'}))))
       .then(() => self.skipWaiting()));
 });
 

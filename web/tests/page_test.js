@@ -469,6 +469,10 @@ async function main() {
     await check('offline: installable, and after one visit a reload starts without the server; a new build arrives', async () => {
       const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-site-'));
       fs.cpSync(siteDir, copy, {recursive: true});
+      // Files a year old, as on a host where they have long stood: the browser's HTTP cache then
+      // keeps them fresh for weeks, and a new build must still arrive past it.
+      const yearAgo = new Date(Date.now() - 365 * 24 * 3600 * 1000);
+      for (const name of fs.readdirSync(copy, {recursive: true})) fs.utimesSync(path.join(copy, name), yearAgo, yearAgo);
       let site = await startSiteServer(copy, 0);
       const siteUrl = `http://127.0.0.1:${site.port}/`;
       // Not in a context of its own: nothing is installed from an incognito window. The port,
