@@ -19,7 +19,8 @@ const {execFileSync} = require('child_process');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 const {serve, chromiumOptions} = require('./static_server');
-const {sleep, check, expect} = require('./page_driver');
+const {sleep, check, expect, screenText: screenTextOf, waitForText: waitForTextOn} =
+    require('./page_driver');
 
 const [siteDir, nativeHeadless, outDir] = process.argv.slice(2);
 if (!siteDir || !nativeHeadless || !outDir) {
@@ -182,20 +183,6 @@ async function main() {
     }, fs.readFileSync(a).toString('base64'), fs.readFileSync(b).toString('base64'));
     await page.setViewport({width: 1280, height: 1000});
 
-    // The program's screen as text on page `target`, and the wait until it shows `wanted`.
-    const screenTextOf = target => target.evaluate(
-        () => window.Module && Module.calledRun
-            ? Module.UTF8ToString(Module._ondrevi2_screen_text()) : '');
-    const waitForTextOn = async (target, wanted, what, timeout = 10000) => {
-      const end = Date.now() + timeout;
-      let text = '';
-      while (Date.now() < end) {
-        text = await screenTextOf(target);
-        if (text.includes(wanted)) return text;
-        await sleep(20);
-      }
-      throw new Error(`${what}: "${wanted}" not on the screen; it shows:\n${text}`);
-    };
     const screenText = () => screenTextOf(page);
     const waitForText = (wanted, what, timeout) => waitForTextOn(page, wanted, what, timeout);
     // Lets the screen the program has drawn reach the canvas.
