@@ -10,23 +10,23 @@
 #include <cstdint>
 #include <vector>
 
-#include "chaos/cell_runner.h"
-#include "chaos/map_grid.h"
-#include "chaos/map_settings.h"
+#include "map/cell_runner.h"
+#include "map/map_grid.h"
+#include "map/map_settings.h"
 
 namespace {
 
 // The steps a map with these outcomes took.
-std::int64_t StepsOf(const chaos::MapSettings& settings, const std::vector<std::int64_t>& frames) {
+std::int64_t StepsOf(const map::MapSettings& settings, const std::vector<std::int64_t>& frames) {
   std::int64_t steps = 0;
   for (const std::int64_t frame : frames) {
-    steps += 2 * (frame == chaos::kNever ? chaos::FrameLimit(settings) : frame);
+    steps += 2 * (frame == map::kNever ? map::FrameLimit(settings) : frame);
   }
   return steps;
 }
 
-chaos::MapSettings Grid(int cells) {
-  chaos::MapSettings settings;
+map::MapSettings Grid(int cells) {
+  map::MapSettings settings;
   settings.x.cells = cells;
   settings.y.cells = cells;
   return settings;
@@ -34,21 +34,21 @@ chaos::MapSettings Grid(int cells) {
 
 // One runner on the calling thread, over 16 x 16 cells of the default map.
 void BM_MapCellSteps(benchmark::State& bench) {
-  const chaos::MapSettings settings = Grid(16);
+  const map::MapSettings settings = Grid(16);
   const int cells = settings.x.cells * settings.y.cells;
   std::vector<std::int64_t> frames(static_cast<std::size_t>(cells));
   const std::atomic<bool> stop{false};
   std::int64_t steps = 0;
   for (auto _ : bench) {
     int next = 0;
-    const chaos::CellFeed feed{
+    const map::CellFeed feed{
         [&](int& cell) {
           if (next == cells) return false;
           cell = next++;
           return true;
         },
         [&](int cell, std::int64_t frame) { frames[static_cast<std::size_t>(cell)] = frame; }};
-    chaos::RunCells(settings, feed, stop);
+    map::RunCells(settings, feed, stop);
     steps += StepsOf(settings, frames);
   }
   bench.SetItemsProcessed(steps);
@@ -59,13 +59,13 @@ BENCHMARK(BM_MapCellSteps)->Unit(benchmark::kMillisecond);
 
 // The whole map of 64 x 64 cells on N threads, in wall-clock time.
 void BM_MapThreads(benchmark::State& bench) {
-  chaos::MapSettings settings = Grid(64);
+  map::MapSettings settings = Grid(64);
   settings.threads = static_cast<int>(bench.range(0));
   std::int64_t steps = 0;
   const std::atomic<bool> stop{false};
   for (auto _ : bench) {
-    std::vector<std::int64_t> frames(64 * 64, chaos::kNotDone);
-    chaos::ComputeMap(settings, frames, stop, nullptr);
+    std::vector<std::int64_t> frames(64 * 64, map::kNotDone);
+    map::ComputeMap(settings, frames, stop, nullptr);
     steps += StepsOf(settings, frames);
   }
   bench.SetItemsProcessed(steps);

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "chaos/cell_runner.h"
-#include "chaos/map_csv.h"
-#include "chaos/map_grid.h"
-#include "chaos/map_settings.h"
+#include "map/cell_runner.h"
+#include "map/map_csv.h"
+#include "map/map_grid.h"
+#include "map/map_settings.h"
 #include "platform/arithmetic.h"
 #include "platform/errors.h"
 #include "simulation/model.h"
@@ -27,19 +27,19 @@
 
 namespace {
 
-using chaos::MapSettings;
+using map::MapSettings;
 using simulation::state;
 
 // The frame of the cell's event, its failure, or kNever, from the program's own procedures.
 std::int64_t ProgramRun(const MapSettings& settings, int x, int y) {
-  const chaos::CellStart start = chaos::StartOf(settings, x, y);
+  const map::CellStart start = map::StartOf(settings, x, y);
   state = simulation::SimulationState{};
   state.pi = platform::StoreSingle(4.0L * std::atan(1.0L));
   state.twoPi = platform::StoreSingle(2.0L * state.pi);
   state.parameters = {1, start.length2, 1, start.mass2, settings.stepSize};
   state.trajectoryA = {start.theta1, start.theta2, start.omegaA, start.omegaA, 0};
   state.trajectoryB = {start.theta1, start.theta2, start.omegaB, start.omegaB, 0};
-  const std::int64_t limit = chaos::FrameLimit(settings);
+  const std::int64_t limit = map::FrameLimit(settings);
   double turned = std::remainder(static_cast<double>(start.theta2), 2 * std::numbers::pi);
   float lastTheta2 = start.theta2;
   try {
@@ -49,7 +49,7 @@ std::int64_t ProgramRun(const MapSettings& settings, int x, int y) {
       try {
         simulation::IntegrateStep(state.trajectoryA);
         simulation::IntegrateStep(state.trajectoryB);
-        if (settings.until == chaos::Until::Part) {
+        if (settings.until == map::Until::Part) {
           const float length2 = state.parameters.length2;
           const float separation = simulation::SeparationOf(
               simulation::PositionsOf(state.trajectoryA, 1, length2),
@@ -71,22 +71,22 @@ std::int64_t ProgramRun(const MapSettings& settings, int x, int y) {
   } catch (const platform::RuntimeError&) {
     return 0;
   }
-  return chaos::kNever;
+  return map::kNever;
 }
 
 std::vector<std::int64_t> Map(const MapSettings& settings) {
   std::vector<std::int64_t> frames(static_cast<std::size_t>(settings.x.cells * settings.y.cells),
-                                   chaos::kNotDone);
+                                   map::kNotDone);
   const std::atomic<bool> stop{false};
-  EXPECT_TRUE(chaos::ComputeMap(settings, frames, stop, nullptr));
+  EXPECT_TRUE(map::ComputeMap(settings, frames, stop, nullptr));
   return frames;
 }
 
 struct MapCase {
   const char* name;
-  chaos::Axis x;
-  chaos::Axis y;
-  chaos::Until until;
+  map::Axis x;
+  map::Axis y;
+  map::Until until;
   float omega;
   double seconds;
   float stepSize;
@@ -119,7 +119,7 @@ TEST_P(MapCells, EveryCellIsTheProgramsRun) {
     for (int x = 0; x < settings.x.cells; ++x) {
       const std::int64_t frame = frames[static_cast<std::size_t>(y * settings.x.cells + x)];
       EXPECT_EQ(frame, ProgramRun(settings, x, y)) << "cell " << x << ", " << y;
-      events += frame != chaos::kNever;
+      events += frame != map::kNever;
     }
   }
   // A map of nothing but cells that ran to the limit would prove little.
@@ -129,10 +129,10 @@ TEST_P(MapCells, EveryCellIsTheProgramsRun) {
 TEST_P(MapCells, ComesOutAlikeOnOneAndOnEightThreads) {
   MapSettings settings = SettingsOf(GetParam());
   settings.threads = 1;
-  const std::string once = chaos::MapCsv(settings, Map(settings));
+  const std::string once = map::MapCsv(settings, Map(settings));
   settings.threads = 8;
-  EXPECT_EQ(chaos::MapCsv(settings, Map(settings)), once);
-  EXPECT_EQ(chaos::MapCsv(settings, Map(settings)), once);
+  EXPECT_EQ(map::MapCsv(settings, Map(settings)), once);
+  EXPECT_EQ(map::MapCsv(settings, Map(settings)), once);
 }
 
 constexpr double kPi = std::numbers::pi;
@@ -141,45 +141,45 @@ INSTANTIATE_TEST_SUITE_P(
     Maps, MapCells,
     ::testing::Values(
         MapCase{"PartOverBothAngles",
-                {chaos::Quantity::Angle1, -kPi, kPi, 8},
-                {chaos::Quantity::Angle2, -kPi, kPi, 8},
-                chaos::Until::Part,
+                {map::Quantity::Angle1, -kPi, kPi, 8},
+                {map::Quantity::Angle2, -kPi, kPi, 8},
+                map::Until::Part,
                 7,
                 20,
                 0.02f},
         MapCase{"FlipFromRest",
-                {chaos::Quantity::Angle1, -kPi, kPi, 8},
-                {chaos::Quantity::Angle2, -kPi, kPi, 8},
-                chaos::Until::Flip,
+                {map::Quantity::Angle1, -kPi, kPi, 8},
+                {map::Quantity::Angle2, -kPi, kPi, 8},
+                map::Until::Flip,
                 0,
                 20,
                 0.02f},
         MapCase{"PartFromRest",
-                {chaos::Quantity::Angle1, -kPi, kPi, 8},
-                {chaos::Quantity::Angle2, -kPi, kPi, 8},
-                chaos::Until::Part,
+                {map::Quantity::Angle1, -kPi, kPi, 8},
+                {map::Quantity::Angle2, -kPi, kPi, 8},
+                map::Until::Part,
                 0,
                 20,
                 0.02f},
         MapCase{"RatioAndMass",
-                {chaos::Quantity::Ratio, 0.1, 6, 8},
-                {chaos::Quantity::Mass, 0.05, 4, 8},
-                chaos::Until::Part,
+                {map::Quantity::Ratio, 0.1, 6, 8},
+                {map::Quantity::Mass, 0.05, 4, 8},
+                map::Until::Part,
                 7,
                 10,
                 0.02f},
         MapCase{"VelocityGapAndAngle",
-                {chaos::Quantity::DOmega, -0.5, 0.5, 8},
-                {chaos::Quantity::Angle1, 0, 3, 8},
-                chaos::Until::Flip,
+                {map::Quantity::DOmega, -0.5, 0.5, 8},
+                {map::Quantity::Angle1, 0, 3, 8},
+                map::Until::Flip,
                 4,
                 10,
                 0.05f},
         // Steps so large that runs blow up: a failed run's frame is the one that failed.
         MapCase{"BlowingUp",
-                {chaos::Quantity::Angle1, -1, 1, 8},
-                {chaos::Quantity::Ratio, 0.5, 3, 8},
-                chaos::Until::Flip,
+                {map::Quantity::Angle1, -1, 1, 8},
+                {map::Quantity::Ratio, 0.5, 3, 8},
+                map::Until::Flip,
                 7,
                 400,
                 1.28f}),
@@ -190,36 +190,36 @@ INSTANTIATE_TEST_SUITE_P(
 // map run whole.
 TEST(MapStop, StoppedAndTakenUpIsTheWholeMap) {
   MapSettings settings;
-  settings.x = {chaos::Quantity::Angle1, -kPi, kPi, 64};
-  settings.y = {chaos::Quantity::Angle2, -kPi, kPi, 64};
+  settings.x = {map::Quantity::Angle1, -kPi, kPi, 64};
+  settings.y = {map::Quantity::Angle2, -kPi, kPi, 64};
   settings.threads = 2;
-  std::vector<std::int64_t> frames(64 * 64, chaos::kNotDone);
+  std::vector<std::int64_t> frames(64 * 64, map::kNotDone);
   std::atomic<bool> stop{false};
   const bool complete =
-      chaos::ComputeMap(settings, frames, stop, [&](std::int64_t done, std::int64_t) {
+      map::ComputeMap(settings, frames, stop, [&](std::int64_t done, std::int64_t) {
         if (done > 0) stop = true;
       });
   ASSERT_FALSE(complete);
-  const std::string partial = chaos::MapCsv(settings, frames);
-  std::vector<std::int64_t> takenUp(frames.size(), chaos::kNotDone);
-  chaos::ReadMapCsv(partial, "partial.csv", settings, takenUp);
+  const std::string partial = map::MapCsv(settings, frames);
+  std::vector<std::int64_t> takenUp(frames.size(), map::kNotDone);
+  map::ReadMapCsv(partial, "partial.csv", settings, takenUp);
   EXPECT_EQ(takenUp, frames);
   const std::atomic<bool> never{false};
-  EXPECT_TRUE(chaos::ComputeMap(settings, takenUp, never, nullptr));
+  EXPECT_TRUE(map::ComputeMap(settings, takenUp, never, nullptr));
   settings.threads = 8;
-  EXPECT_EQ(chaos::MapCsv(settings, takenUp), chaos::MapCsv(settings, Map(settings)));
+  EXPECT_EQ(map::MapCsv(settings, takenUp), map::MapCsv(settings, Map(settings)));
 }
 
 // The CSV of another map is refused, not mixed into this one.
 TEST(MapCsv, RefusesTheCsvOfAnotherMap) {
   MapSettings settings;
-  settings.x = {chaos::Quantity::Angle1, -1, 1, 4};
-  settings.y = {chaos::Quantity::Angle2, -1, 1, 4};
+  settings.x = {map::Quantity::Angle1, -1, 1, 4};
+  settings.y = {map::Quantity::Angle2, -1, 1, 4};
   settings.seconds = 2;
-  std::vector<std::int64_t> frames(16, chaos::kNotDone);
+  std::vector<std::int64_t> frames(16, map::kNotDone);
   frames[5] = 37;
-  frames[6] = chaos::kNever;
-  const std::string csv = chaos::MapCsv(settings, frames);
+  frames[6] = map::kNever;
+  const std::string csv = map::MapCsv(settings, frames);
   ASSERT_EQ(csv, "x,y,seconds\n-0.25,-0.25,0.74\n0.25,-0.25,\n");
   struct Refused {
     const char* name;
@@ -237,11 +237,11 @@ TEST(MapCsv, RefusesTheCsvOfAnotherMap) {
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::int64_t> read(16, chaos::kNotDone);
-    EXPECT_THROW(chaos::ReadMapCsv(c.text, "old.csv", settings, read), chaos::MapError);
+    std::vector<std::int64_t> read(16, map::kNotDone);
+    EXPECT_THROW(map::ReadMapCsv(c.text, "old.csv", settings, read), map::MapError);
   }
-  std::vector<std::int64_t> read(16, chaos::kNotDone);
-  chaos::ReadMapCsv(csv, "old.csv", settings, read);
+  std::vector<std::int64_t> read(16, map::kNotDone);
+  map::ReadMapCsv(csv, "old.csv", settings, read);
   EXPECT_EQ(read, frames);
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <ostream>
 
-#include "chaos/lanes.h"
+#include "map/lanes.h"
 #include "platform/arithmetic.h"
 #include "platform/errors.h"
 #include "simulation/model.h"
@@ -51,10 +51,10 @@ void Restart(const LanesCase& c) {
 TEST_P(MapLanes, EveryLaneIsTheProgramsStep) {
   const LanesCase& c = GetParam();
   Restart(c);
-  chaos::Lanes lanes;
-  simulation::PendulumState program[chaos::kLanes];
-  std::optional<int> programFailed[chaos::kLanes];
-  for (int l = 0; l < chaos::kLanes; ++l) {
+  map::Lanes lanes;
+  simulation::PendulumState program[map::kLanes];
+  std::optional<int> programFailed[map::kLanes];
+  for (int l = 0; l < map::kLanes; ++l) {
     program[l].theta1 = c.theta1 + static_cast<float>(l) * c.spread;
     program[l].theta2 = c.theta2 - static_cast<float>(l) * c.spread;
     program[l].omega1 = c.omega1 + 0.01f * static_cast<float>(l);
@@ -63,14 +63,14 @@ TEST_P(MapLanes, EveryLaneIsTheProgramsStep) {
     lanes.omega1[l] = program[l].omega1;
     lanes.coefficients[l] = state.coefficients;
   }
-  const chaos::StepSizes sizes = chaos::StepSizesFor(c.stepSize);
+  const map::StepSizes sizes = map::StepSizesFor(c.stepSize);
   ASSERT_EQ(sizes.halfStep, state.halfStep);
   ASSERT_EQ(sizes.sixthStep, state.sixthStep);
   ASSERT_EQ(sizes.twoPi, state.twoPi);
   int compared = 0;
   for (int step = 1; step <= c.steps; ++step) {
-    chaos::StepLanes(lanes, sizes);
-    for (int l = 0; l < chaos::kLanes; ++l) {
+    map::StepLanes(lanes, sizes);
+    for (int l = 0; l < map::kLanes; ++l) {
       if (programFailed[l]) continue;
       try {
         simulation::IntegrateStep(program[l]);
@@ -95,7 +95,7 @@ TEST_P(MapLanes, EveryLaneIsTheProgramsStep) {
     }
   }
   EXPECT_GT(compared, 0);
-  for (int l = 0; l < chaos::kLanes; ++l) EXPECT_EQ(programFailed[l].has_value(), c.blowsUp);
+  for (int l = 0; l < map::kLanes; ++l) EXPECT_EQ(programFailed[l].has_value(), c.blowsUp);
 }
 
 // Long chaotic runs in every regime the axes reach, and runs that blow up: with a large step

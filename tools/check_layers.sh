@@ -2,7 +2,7 @@
 # Checks that every folder of src/ includes only from the folders it may use (docs/architecture.md):
 #
 #   app → program → display → simulation, setup → platform
-#   app → chaos → simulation → platform (ondrevi2-map's logic uses the model alone)
+#   app → map → simulation → platform (ondrevi2-map's logic uses the model alone)
 #   app → measure → simulation → platform (what a run measures reads the simulation's state)
 #   app → frontends/<name> → frontends/captures → frontends/common → platform
 #   only app reaches a front end; a front end never reaches the program above the platform
@@ -23,11 +23,11 @@ allowed() {
     platform/*) echo 'platform/' ;;
     simulation/*) echo 'platform/ simulation/' ;;
     setup/*) echo 'platform/ setup/' ;;
-    chaos/*) echo 'platform/ simulation/ chaos/' ;;
+    map/*) echo 'platform/ simulation/ map/' ;;
     measure/*) echo 'platform/ simulation/ measure/' ;;
     display/*) echo 'platform/ simulation/ setup/ display/' ;;
     program/*) echo 'platform/ simulation/ setup/ display/ program/' ;;
-    app/*) echo 'platform/ simulation/ setup/ display/ program/ chaos/ measure/ frontends/ app/' ;;
+    app/*) echo 'platform/ simulation/ setup/ display/ program/ map/ measure/ frontends/ app/' ;;
     *) echo '' ;;
   esac
 }

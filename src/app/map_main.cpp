@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "app/info_options.h"
-#include "chaos/map_csv.h"
-#include "chaos/map_grid.h"
-#include "chaos/map_options.h"
-#include "chaos/map_png.h"
-#include "chaos/progress_line.h"
+#include "map/map_csv.h"
+#include "map/map_grid.h"
+#include "map/map_options.h"
+#include "map/map_png.h"
+#include "map/progress_line.h"
 
 namespace {
 
@@ -48,25 +48,25 @@ void CatchStops() {
 }
 
 // The earlier CSV of this map at `file`, taken into `frames`; false when there is none.
-bool TakeUp(const std::filesystem::path& file, const chaos::MapSettings& settings,
+bool TakeUp(const std::filesystem::path& file, const map::MapSettings& settings,
             std::vector<std::int64_t>& frames) {
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return false;
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw chaos::MapError("cannot read " + file.string());
+  if (!in) throw map::MapError("cannot read " + file.string());
   std::ostringstream text;
   text << in.rdbuf();
-  chaos::ReadMapCsv(text.str(), file, settings, frames);
+  map::ReadMapCsv(text.str(), file, settings, frames);
   return true;
 }
 
-int Run(const chaos::MapCommand& command) {
-  const chaos::MapSettings& settings = command.settings;
+int Run(const map::MapCommand& command) {
+  const map::MapSettings& settings = command.settings;
   const std::int64_t cells = static_cast<std::int64_t>(settings.x.cells) * settings.y.cells;
-  std::vector<std::int64_t> frames(static_cast<std::size_t>(cells), chaos::kNotDone);
+  std::vector<std::int64_t> frames(static_cast<std::size_t>(cells), map::kNotDone);
   if (command.csv && TakeUp(*command.csv, settings, frames)) {
     std::int64_t there = 0;
-    for (const std::int64_t frame : frames) there += frame != chaos::kNotDone;
+    for (const std::int64_t frame : frames) there += frame != map::kNotDone;
     std::cerr << kProgram << ": taking up " << command.csv->string() << ": " << there << " of "
               << cells << " cells done\n";
   }
@@ -79,11 +79,11 @@ int Run(const chaos::MapCommand& command) {
   bool shown = false;
   const auto progress = [&](std::int64_t done, std::int64_t toDo) {
     if (!terminal || toDo == 0) return;
-    std::cerr << '\r' << chaos::ProgressLine(done, toDo, elapsed()) << std::flush;
+    std::cerr << '\r' << map::ProgressLine(done, toDo, elapsed()) << std::flush;
     shown = true;
   };
   CatchStops();
-  const bool complete = chaos::ComputeMap(settings, frames, stopRequested, progress);
+  const bool complete = map::ComputeMap(settings, frames, stopRequested, progress);
   if (shown) std::cerr << '\n';
 
   int status = 0;
@@ -92,28 +92,28 @@ int Run(const chaos::MapCommand& command) {
     try {
       make(file);
       written += (written.empty() ? "" : ", ") + file.string();
-    } catch (const chaos::MapError& error) {
+    } catch (const map::MapError& error) {
       std::cerr << kProgram << ": " << error.what() << '\n';
       status = 1;
     }
   };
   if (command.csv) {
     write(*command.csv, [&](const std::filesystem::path& file) {
-      chaos::WriteMapFile(file, chaos::MapCsv(settings, frames));
+      map::WriteMapFile(file, map::MapCsv(settings, frames));
     });
   }
   if (command.png) {
     write(*command.png, [&](const std::filesystem::path& file) {
-      chaos::WriteMapPng(chaos::DrawMap(settings, frames), file);
+      map::WriteMapPng(map::DrawMap(settings, frames), file);
     });
   }
   std::int64_t done = 0;
-  for (const std::int64_t frame : frames) done += frame != chaos::kNotDone;
+  for (const std::int64_t frame : frames) done += frame != map::kNotDone;
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", elapsed());
   std::cerr << kProgram << ": " << (complete ? "" : "stopped: ") << done << " of " << cells
-            << " cells in " << seconds << " s on " << chaos::ThreadCount(settings.threads)
-            << (chaos::ThreadCount(settings.threads) == 1 ? " thread" : " threads")
+            << " cells in " << seconds << " s on " << map::ThreadCount(settings.threads)
+            << (map::ThreadCount(settings.threads) == 1 ? " thread" : " threads")
             << (written.empty() ? "" : "; wrote " + written) << '\n';
   if (!complete) {
     if (command.csv) {
@@ -128,17 +128,17 @@ int Run(const chaos::MapCommand& command) {
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status =
-          app::PrintInfoAsked(argc, argv, kProgram, chaos::kMapUsage)) {
+          app::PrintInfoAsked(argc, argv, kProgram, map::kMapUsage)) {
     return *status;
   }
   try {
-    const chaos::MapCommand command =
-        chaos::ParseMapOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const map::MapCommand command =
+        map::ParseMapOptions(std::vector<std::string>(argv + 1, argv + argc));
     return Run(command);
-  } catch (const chaos::UsageError& error) {
+  } catch (const map::UsageError& error) {
     std::cerr << kProgram << ": " << error.what() << '\n';
     return 2;
-  } catch (const chaos::MapError& error) {
+  } catch (const map::MapError& error) {
     std::cerr << kProgram << ": " << error.what() << '\n';
     return 2;
   }

@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "chaos/lanes.h"
-#include "chaos/map_settings.h"
+#include "map/lanes.h"
+#include "map/map_settings.h"
 
-namespace chaos {
+namespace map {
 
 // A cell's outcome: the frame of its event or failure, or kNever when the limit came first.
 inline constexpr std::int64_t kNever = -1;
@@ -38,4 +38,4 @@ void RunCells(const MapSettings& settings, const CellFeed& feed, const std::atom
 // One cell on its own, through the same runner.
 std::int64_t RunCell(const MapSettings& settings, int xIndex, int yIndex);
 
-}  // namespace chaos
+}  // namespace map

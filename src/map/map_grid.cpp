@@ -1,4 +1,4 @@
-#include "chaos/map_grid.h"
+#include "map/map_grid.h"
 
 #include <sched.h>
 
@@ -8,9 +8,9 @@
 #include <numeric>
 #include <thread>
 
-#include "chaos/cell_runner.h"
+#include "map/cell_runner.h"
 
-namespace chaos {
+namespace map {
 namespace {
 
 // The cells still to do, visited by a stride of about 0.618 of the grid that shares no factor
@@ -80,4 +80,4 @@ bool ComputeMap(const MapSettings& settings, std::vector<std::int64_t>& frames,
   return done.load() == toDo;
 }
 
-}  // namespace chaos
+}  // namespace map

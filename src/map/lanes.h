@@ -13,7 +13,7 @@
 
 #include "simulation/state.h"
 
-namespace chaos {
+namespace map {
 
 inline constexpr int kLanes = 8;
 
@@ -46,4 +46,4 @@ struct Lanes {
 // Advances every lane by one step.
 void StepLanes(Lanes& lanes, const StepSizes& sizes);
 
-}  // namespace chaos
+}  // namespace map

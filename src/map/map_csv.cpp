@@ -1,4 +1,4 @@
-#include "chaos/map_csv.h"
+#include "map/map_csv.h"
 
 #include <cerrno>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "chaos/cell_runner.h"
-#include "chaos/map_grid.h"
+#include "map/cell_runner.h"
+#include "map/map_grid.h"
 #include "platform/atomic_file.h"
 
-namespace chaos {
+namespace map {
 namespace {
 
 constexpr std::string_view kHeader = "x,y,seconds";
@@ -123,4 +123,4 @@ void WriteMapFile(const std::filesystem::path& file, const std::string& bytes) {
   if (error != 0) throw MapError(platform::WriteFailureMessage(file, error));
 }
 
-}  // namespace chaos
+}  // namespace map

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "chaos/map_settings.h"
+#include "map/map_settings.h"
 
-namespace chaos {
+namespace map {
 
 // An outcome not known yet (besides a frame, or kNever).
 inline constexpr std::int64_t kNotDone = -2;
@@ -32,4 +32,4 @@ bool ComputeMap(const MapSettings& settings, std::vector<std::int64_t>& frames,
                 const std::atomic<bool>& stop,
                 const std::function<void(std::int64_t done, std::int64_t toDo)>& progress);
 
-}  // namespace chaos
+}  // namespace map

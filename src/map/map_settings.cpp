@@ -1,9 +1,9 @@
-#include "chaos/map_settings.h"
+#include "map/map_settings.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace chaos {
+namespace map {
 
 std::string_view QuantityName(Quantity quantity) {
   switch (quantity) {
@@ -89,4 +89,4 @@ CellStart StartOf(const MapSettings& settings, int xIndex, int yIndex) {
   return start;
 }
 
-}  // namespace chaos
+}  // namespace map

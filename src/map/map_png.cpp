@@ -1,4 +1,4 @@
-#include "chaos/map_png.h"
+#include "map/map_png.h"
 
 #include <algorithm>
 #include <array>
@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string_view>
 
-#include "chaos/cell_runner.h"
-#include "chaos/map_grid.h"
+#include "map/cell_runner.h"
+#include "map/map_grid.h"
 #include "platform/atomic_file.h"
 #include "platform/font.h"
 #include "platform/png_file.h"
 
-namespace chaos {
+namespace map {
 namespace {
 
 struct Rgb {
@@ -252,4 +252,4 @@ void WriteMapPng(const MapPicture& picture, const std::filesystem::path& file) {
   if (error != 0) throw MapError(platform::WriteFailureMessage(file, error));
 }
 
-}  // namespace chaos
+}  // namespace map

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "chaos/map_settings.h"
+#include "map/map_settings.h"
 
-namespace chaos {
+namespace map {
 
 // An RGB picture, three bytes a pixel, row by row from the top.
 struct MapPicture {
@@ -25,4 +25,4 @@ MapPicture DrawMap(const MapSettings& settings, const std::vector<std::int64_t>&
 // Writes `picture` to `file` as an 8-bit RGB PNG, whole or not at all; raises MapError.
 void WriteMapPng(const MapPicture& picture, const std::filesystem::path& file);
 
-}  // namespace chaos
+}  // namespace map

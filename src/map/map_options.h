@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "chaos/map_settings.h"
+#include "map/map_settings.h"
 
-namespace chaos {
+namespace map {
 
 extern const std::string_view kMapUsage;
 
@@ -29,4 +29,4 @@ struct UsageError : std::runtime_error {
 // UsageError. With neither --csv nor --png, both are written: map.csv and map.png.
 MapCommand ParseMapOptions(const std::vector<std::string>& arguments);
 
-}  // namespace chaos
+}  // namespace map

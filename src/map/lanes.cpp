@@ -3,7 +3,7 @@
 // long runs. Checked stores become flags: a value the program would refuse (NaN, or beyond the
 // single range) sets its lane's flag, and the caller retires a flagged lane after the step; the
 // sine arguments of a lane beyond 2^31 are replaced by 0, so a flagged lane never costs more.
-#include "chaos/lanes.h"
+#include "map/lanes.h"
 
 #include <bit>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "platform/arithmetic.h"
 #include "simulation/model.h"
 
-namespace chaos {
+namespace map {
 namespace {
 
 struct Stage {
@@ -164,4 +164,4 @@ void StepLanes(Lanes& lanes, const StepSizes& sizes) {
   }
 }
 
-}  // namespace chaos
+}  // namespace map

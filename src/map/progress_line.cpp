@@ -1,9 +1,9 @@
-#include "chaos/progress_line.h"
+#include "map/progress_line.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace chaos {
+namespace map {
 
 std::string ProgressLine(std::int64_t done, std::int64_t toDo, double elapsedSeconds) {
   const double share = toDo > 0 ? static_cast<double>(done) / static_cast<double>(toDo) : 1;
@@ -20,4 +20,4 @@ std::string ProgressLine(std::int64_t done, std::int64_t toDo, double elapsedSec
   return text;
 }
 
-}  // namespace chaos
+}  // namespace map

@@ -2,7 +2,7 @@
 // a flip map watches the first only, but the run fails when either does, as the program's run
 // would). A cell that is over hands its lanes to the next cell at once, so the lanes stay full
 // while cells end at different frames.
-#include "chaos/cell_runner.h"
+#include "map/cell_runner.h"
 
 #include <array>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "simulation/model.h"
 #include "simulation/separation.h"
 
-namespace chaos {
+namespace map {
 namespace {
 
 using platform::StoreSingle;
@@ -227,4 +227,4 @@ std::int64_t RunCell(const MapSettings& settings, int xIndex, int yIndex) {
   return outcome;
 }
 
-}  // namespace chaos
+}  // namespace map

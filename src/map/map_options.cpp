@@ -1,4 +1,4 @@
-#include "chaos/map_options.h"
+#include "map/map_options.h"
 
 #include <cerrno>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <set>
 
-namespace chaos {
+namespace map {
 
 const std::string_view kMapUsage =
     R"(Usage: ondrevi2-map [OPTION]...
@@ -192,4 +192,4 @@ MapCommand ParseMapOptions(const std::vector<std::string>& arguments) {
   return command;
 }
 
-}  // namespace chaos
+}  // namespace map

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace chaos {
+namespace map {
 
 enum class Quantity { Angle1, Angle2, Ratio, Mass, DOmega };
 
@@ -60,4 +60,4 @@ struct CellStart {
 
 CellStart StartOf(const MapSettings& settings, int xIndex, int yIndex);
 
-}  // namespace chaos
+}  // namespace map

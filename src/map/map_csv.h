@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "chaos/map_settings.h"
+#include "map/map_settings.h"
 
-namespace chaos {
+namespace map {
 
 std::string MapCsv(const MapSettings& settings, const std::vector<std::int64_t>& frames);
 
@@ -23,4 +23,4 @@ void ReadMapCsv(const std::string& text, const std::filesystem::path& file,
 // Writes `bytes` to `file` whole or not at all; raises MapError when it cannot.
 void WriteMapFile(const std::filesystem::path& file, const std::string& bytes);
 
-}  // namespace chaos
+}  // namespace map
