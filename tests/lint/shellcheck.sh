@@ -22,6 +22,6 @@ echo "shellcheck $(shellcheck --version | sed -n 's/^version: //p'): ${#scripts[
 [ ${#scripts[@]} -gt 0 ] || fail "no shell scripts found in $root"
 if [ ${#scripts[@]} -gt 0 ] && ! (cd "$root" && shellcheck -S warning "${scripts[@]}"); then
   fail "shellcheck -S warning finds the warnings above; \`shellcheck -S warning FILE\` in $root" \
-    "shows one file's"
+    "checks one file again"
 fi
 exit $((failures > 0))
