@@ -176,7 +176,7 @@ async function main() {
     };
     // The pixels of two PNG pictures compared in the page: their sizes, and how many differ.
     const samePictures = (a, b) => page.evaluate(async (a, b) => {
-      const [first, second] = [await testPngPixels(a), await testPngPixels(b)];
+      const [first, second] = [await window.testPngPixels(a), await window.testPngPixels(b)];
       let differing = 0;
       for (let i = 0; i < first.data.length; i++) if (first.data[i] !== second.data[i]) differing++;
       return {sizes: [[first.width, first.height], [second.width, second.height]], differing};
@@ -240,7 +240,7 @@ async function main() {
       await picture('3-main-screen');
     });
 
-    const gifFrames = file => page.evaluate(base64 => testGifFrames(base64),
+    const gifFrames = file => page.evaluate(base64 => window.testGifFrames(base64),
                                             fs.readFileSync(file).toString('base64'));
     const shareLink = async target => {
       await target.click('#share-run');
@@ -375,7 +375,7 @@ async function main() {
     const canvasSize = target => target.$eval('#screen', canvas => `${canvas.width} x ${canvas.height}`);
     // The plot's numbers, as the module leaves them for it (measure/page_feed.h).
     const plotView = () => page.evaluate(() => {
-      const view = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
+      const view = new Float64Array(window.Module.HEAPF64.buffer, window.Module._ondrevi2_measure_view(), 16);
       return {lyapunov: view[2], uncertainty: view[3], fitFrom: view[5], fitTo: view[6],
               horizon: view[7], maxSeparation: view[8]};
     });

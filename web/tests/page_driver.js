@@ -23,8 +23,8 @@ function expect(condition, message) {
 // The screen as the program's own reader gives it ('' before the program runs); `frame` is a
 // page or a frame.
 function screenText(frame) {
-  return frame.evaluate(() => window.Module && Module.calledRun
-      ? Module.UTF8ToString(Module._ondrevi2_screen_text()) : '');
+  return frame.evaluate(() => window.Module && window.Module.calledRun
+      ? window.Module.UTF8ToString(window.Module._ondrevi2_screen_text()) : '');
 }
 
 async function waitForText(frame, wanted, what, timeout = 10000) {

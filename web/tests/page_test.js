@@ -97,7 +97,7 @@ function distance(a, b) {
 // other than its background.
 async function expectPlotting(page, what) {
   const plotted = await page.waitForFunction(() => {
-    const view = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 1);
+    const view = new Float64Array(window.Module.HEAPF64.buffer, window.Module._ondrevi2_measure_view(), 1);
     const canvas = document.querySelector('#measure .plot-data');
     if (view[0] < 30 || canvas.width < 100) return false;
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -155,7 +155,7 @@ async function main() {
       await page.click('#show-legend');
       const legend = await page.$eval('#legend', element => element.hidden ? '' : element.innerText);
       for (const key of ['C', 'E', 'H', 'N', 'P', 'R', 'T', '+', '-', '2', '5']) {
-        const escaped = key.replace(/[+\-]/, '\\$&');
+        const escaped = key.replace(/[+-]/, '\\$&');
         expect(new RegExp(`^${escaped}\\s`, 'm').test(legend), `the legend lacks the key ${key}:\n${legend}`);
       }
       for (const control of ['Full screen', 'save picture', 'record']) {
@@ -385,7 +385,7 @@ async function main() {
       await waitForText(page, "Press 'H' for Help Menu", 'main screen after help');
       await page.evaluate(() => {
         window.testRegionChanges = [];
-        new MutationObserver(() => testRegionChanges.push(performance.now()))
+        new MutationObserver(() => window.testRegionChanges.push(performance.now()))
             .observe(document.getElementById('screen-text'), {subtree: true, childList: true, characterData: true});
       });
       const start = Date.now();
@@ -396,7 +396,7 @@ async function main() {
       }
       await sleep(600);
       const seconds = (Date.now() - start) / 1000;
-      const changes = await page.evaluate(() => testRegionChanges);
+      const changes = await page.evaluate(() => window.testRegionChanges);
       const gaps = changes.slice(1).map((time, i) => time - changes[i]);
       expect(changes.length >= 2 && changes.length <= 4 * seconds + 1,
              `${changes.length} changes in ${seconds.toFixed(1)} s`);
@@ -414,7 +414,7 @@ async function main() {
         window.testStoredKeys = [];
         const put = IDBObjectStore.prototype.put;
         IDBObjectStore.prototype.put = function(value, key) {
-          testStoredKeys.push(String(key));
+          window.testStoredKeys.push(String(key));
           return put.call(this, value, key);
         };
       });
@@ -448,7 +448,7 @@ async function main() {
       // A first run writes the file afresh: only its own name reaches the browser.
       await page.click('#ask-display');
       await firstRunToMainScreen(page);
-      const stored = await page.evaluate(() => testStoredKeys);
+      const stored = await page.evaluate(() => window.testStoredKeys);
       expect(stored.length > 0 && stored.every(key => key === '/ondrevi2/video.dat'), `stored: ${stored}`);
       await context.close();
     });
