@@ -32,30 +32,44 @@ map::MapSettings Grid(int cells) {
   return settings;
 }
 
-// One runner on the calling thread, over 16 x 16 cells of the default map.
+// One runner on the calling thread, over N x N cells of the default map (0) or of the flip map
+// from rest (1).
 void BM_MapCellSteps(benchmark::State& bench) {
-  const map::MapSettings settings = Grid(16);
+  map::MapSettings settings = Grid(static_cast<int>(bench.range(0)));
+  if (bench.range(1) == 1) {
+    settings.until = map::Until::Flip;
+    settings.omega = 0;
+  }
   const int cells = settings.x.cells * settings.y.cells;
   std::vector<std::int64_t> frames(static_cast<std::size_t>(cells));
   const std::atomic<bool> stop{false};
   std::int64_t steps = 0;
+  map::ExactRedos redos;
   for (auto _ : bench) {
     int next = 0;
-    const map::CellFeed feed{
+    map::CellFeed feed{
         [&](int& cell) {
           if (next == cells) return false;
           cell = next++;
           return true;
         },
         [&](int cell, std::int64_t frame) { frames[static_cast<std::size_t>(cell)] = frame; }};
+    feed.redos = &redos;
     map::RunCells(settings, feed, stop);
     steps += StepsOf(settings, frames);
   }
   bench.SetItemsProcessed(steps);
   bench.counters["ns_per_step"] = benchmark::Counter(
       static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // The share of the lanes' steps taken again in long double.
+  bench.counters["exact_share"] =
+      static_cast<double>(redos.redone) / static_cast<double>(redos.steps);
 }
-BENCHMARK(BM_MapCellSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapCellSteps)
+    ->Args({16, 0})
+    ->Args({128, 0})
+    ->Args({128, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The whole map of 64 x 64 cells on N threads, in wall-clock time.
 void BM_MapThreads(benchmark::State& bench) {

@@ -185,15 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
                 1.28f}),
     [](const ::testing::TestParamInfo<MapCase>& p) { return std::string(p.param.name); });
 
-// A map big enough to be stopped part way (about a second on one core), stopped at its first
+// A map big enough to be stopped part way (about half a second on one core), stopped at its first
 // progress report after a cell is done, written as CSV, read back and completed: the CSV of the
 // map run whole.
 TEST(MapStop, StoppedAndTakenUpIsTheWholeMap) {
   MapSettings settings;
-  settings.x = {map::Quantity::Angle1, -kPi, kPi, 64};
-  settings.y = {map::Quantity::Angle2, -kPi, kPi, 64};
+  settings.x = {map::Quantity::Angle1, -kPi, kPi, 128};
+  settings.y = {map::Quantity::Angle2, -kPi, kPi, 128};
   settings.threads = 2;
-  std::vector<std::int64_t> frames(64 * 64, map::kNotDone);
+  std::vector<std::int64_t> frames(128 * 128, map::kNotDone);
   std::atomic<bool> stop{false};
   const bool complete =
       map::ComputeMap(settings, frames, stop, [&](std::int64_t done, std::int64_t) {

@@ -90,16 +90,21 @@ class Runner {
         Fill(s);
       }
     }
+    if (feed_.redos != nullptr) {
+      feed_.redos->steps += lanes_.redos.steps;
+      feed_.redos->redone += lanes_.redos.redone;
+    }
   }
 
  private:
   static int LaneA(int s) { return 2 * s; }
 
-  // An empty lane goes on with a quiet pendulum, at the cost of a busy one.
+  // An empty lane goes on with a quiet pendulum, at the cost of a busy one; flagged as failed,
+  // it is never taken again the long double way (nothing reads its values).
   void Park(int l) {
     lanes_.theta1[l] = lanes_.omega1[l] = lanes_.theta2[l] = lanes_.omega2[l] = 0;
     lanes_.coefficients[l] = idle_;
-    lanes_.failed[l] = false;
+    lanes_.failed[l] = true;
   }
 
   void Place(int l, const CellStart& start, float omega1,

@@ -25,10 +25,12 @@ namespace map {
 // A cell's outcome: the frame of its event or failure, or kNever when the limit came first.
 inline constexpr std::int64_t kNever = -1;
 
-// Where a runner takes its next cell from (false: no more) and where it puts an outcome.
+// Where a runner takes its next cell from (false: no more) and where it puts an outcome; and,
+// unless null, where it adds the count of its steps and of those redone in long double.
 struct CellFeed {
   std::function<bool(int& cell)> next;
   std::function<void(int cell, std::int64_t frame)> done;
+  ExactRedos* redos = nullptr;
 };
 
 // Runs cells from `feed` until it is empty or `stop` is set; a cell interrupted by `stop` is
