@@ -47,20 +47,20 @@ struct Model {
   Doubles d2Bound;
 };
 
+// Exact.
+ONDREVI2_LANE_INLINE Doubles Widened(const Floats& v) {
+  return __builtin_convertvector(v, Doubles);
+}
+
 ONDREVI2_LANE_INLINE Doubles Loaded(const PerLane<float>& values) {
   Floats v;
   std::memcpy(&v, values.data(), sizeof v);
-  return __builtin_convertvector(v, Doubles);
+  return Widened(v);
 }
 
 ONDREVI2_LANE_INLINE void Store(const Doubles& v, PerLane<float>& values) {
   const Floats narrow = __builtin_convertvector(v, Floats);
   std::memcpy(values.data(), &narrow, sizeof narrow);
-}
-
-// Each lane rounded to a float (to nearest, as a store does) and widened back.
-ONDREVI2_LANE_INLINE Doubles AsFloats(const Doubles& v) {
-  return __builtin_convertvector(__builtin_convertvector(v, Floats), Doubles);
 }
 
 ONDREVI2_LANE_INLINE bool Any(const Mask& m) {
@@ -117,32 +117,39 @@ struct Progress {
 };
 
 // The float f every number within `bound` of `value` rounds to (widened), where there is one:
-// where not, the lane is not sure. With a = |value - f| + bound, every number within a of f rounds
-// to f if a is below half the spacing of the floats at |f| - a, 2^(E - 24) for the exponent E of
-// |f| - a (that is half the spacing below f too when f is the bottom of its binade, and a
-// subnormal's spacing is coarser still). a is widened by 2^-50 |value| for the roundings of the
-// sums. The test fails where f is a zero (the zero's sign is the long double's to give) or an
-// infinity (the program refuses it: the exact way flags the lane), and for a NaN.
+// where not, the lane is not sure. f is taken as value rounded to 24 significant bits by
+// Veltkamp's splitting (value times 2^29 + 1, less the difference of that and value), which
+// leaves the exact remainder value - f and needs no conversion. With a = |value - f| + bound,
+// every number within a of f rounds to f if a is below half the spacing of the floats at
+// |f| - a, 2^(E - 24) for the exponent E of a number below that (|value| - 2 a is); at the
+// bottom of a binade that is half the spacing below f too. Only normal floats are taken, which
+// leaves out every zero (whose sign is the long double's to give), every infinity (the program
+// refuses it: the exact way flags the lane), the subnormals (spaced otherwise) and NaNs. The
+// bounds have room for the rounding of a and of |value| - 2 a.
 ONDREVI2_LANE_INLINE Doubles Rounded(const Doubles& value, const Doubles& bound,
                                      Progress& progress) {
-  const Doubles nearest = AsFloats(value);
-  const Doubles apart = Abs(value - nearest) + (bound + Abs(value) * 0x1p-50);
-  const Doubles lowEnd = Abs(nearest) - apart;
+  const Doubles scaled = value * 536870913.0;  // 2^29 + 1
+  const Doubles nearest = scaled - (scaled - value);
+  const Doubles size = Abs(value);
+  const Doubles apart = Abs(value - nearest) + bound;
+  const Doubles lowEnd = size - 2.0 * apart;
   const Doubles room = (Doubles)((Bits)lowEnd & 0x7ff0000000000000u) * 0x1p-24;
-  progress.sure &= Less(apart, room);
+  progress.sure &=
+      Less(apart, room) & LessOrEqual(size, Splat(FLT_MAX)) & LessOrEqual(Splat(FLT_MIN), size);
   return nearest;
 }
 
 // n / d given the bounds of both, taken only where |d| > 2 Ed: then |n / d - nL / dL| is at most
-// (En + |n / d| Ed) / (|d| - Ed) < (En + |n / d| Ed) 2 / |d|. The quotient is n times 1 / d,
-// two roundings instead of one, which Rounded's widening covers with the rest.
+// (En + |n / d| Ed) / (|d| - Ed) < (En + |n / d| Ed) 2 / |d|. The quotient is n times 1 / d, two
+// roundings; with the long double division's one, 4 2^-53 |q| covers them.
 ONDREVI2_LANE_INLINE Doubles QuotientRounded(const Doubles& n, const Doubles& nBound,
                                              const Doubles& d, const Doubles& dBound,
                                              Progress& progress) {
   const Doubles inverse = 1.0 / d;
   const Doubles q = n * inverse;
   progress.sure &= Less(2.0 * dBound, Abs(d));
-  return Rounded(q, (nBound + Abs(q) * dBound) * (2.0 * Abs(inverse)), progress);
+  const Doubles size = Abs(q);
+  return Rounded(q, (nBound + size * dBound) * (2.0 * Abs(inverse)) + size * 0x1p-51, progress);
 }
 
 ONDREVI2_LANE_INLINE Rates RatesOf(const Stage& x, const Model& k, Progress& progress) {

@@ -9,12 +9,11 @@
 
 #include "map/lanes.h"
 
-// GCC notes that a vector wider than the baseline's registers is passed differently where the
-// target has wider ones. These vectors never cross a call between separately built code: every
-// function taking them is inline in the file that uses it, within one instruction set.
-#if defined(__GNUC__) && !defined(__clang__)
+// GCC and Clang note that a vector wider than the baseline's registers is passed differently
+// where the target has wider ones. These vectors never cross a call between separately built
+// code: every function taking them is inline in the file that uses it, within one instruction
+// set.
 #pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 namespace map::vec {
 

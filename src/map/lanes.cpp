@@ -5,30 +5,30 @@
 // a bound B on how far that double D can be from the long double L the program gets. If every
 // real number within B of D rounds to one float, L rounds to it too (rounding is monotonic), and
 // that float is stored; where one value of a lane's step is not sure, the lane's whole step is
-// redone by the program's arithmetic (lanes_exact.cpp). So a lane holds the program's bits
-// whichever way its step took.
+// taken again by the program's arithmetic (lanes_exact.cpp). So a lane holds the program's bits
+// whichever way its step went.
 //
 // The bound. Every input of a formula is exact in both evaluations (a float the step stored
 // before, or a coefficient) except the sines and cosines: the program's come from the library,
-// these from lane_sines_body.h, within kSineUncertainty of them (the argument d = theta2 - theta1
-// is the same double, or an ulp of d apart where the long double difference was inexact, which adds
-// |d| 2^-52). A formula of sums and products with at most n roundings along any path from an input
-// is within gamma_n M of its exact value, M the same formula over the inputs' absolute values with
-// every difference made a sum; here n <= 6 in either precision, so D and L are both within 6.01
-// 2^-53 M of the exact value, and the bound takes 8 2^-53 M. The uncertain sines move a numerator
+// these from lane_sines_body.h, within kSineUncertainty of them (which also covers a difference
+// d = theta2 - theta1 that the long double gives an ulp apart, and sin theta2 taken as
+// sin theta1 cos d + cos theta1 sin d). A formula of sums and products with at most n roundings
+// along any path from an input is within gamma_n M of its exact value, M the same formula over
+// the inputs' absolute values with every difference made a sum; here n <= 6 in either
+// precision, so D and L are both within 6.01 2^-53 M of the exact value, and the bound takes
+// 8 2^-53 M, with M bounded through |sin|, |cos| <= 1. The uncertain sines (by e) move a numerator
 // (a s - b t) + c (r s + g u) by at most e (|a| + |b| + 3 (|r| + |g|)) and a denominator K - R c c
-// by 3 e |R| (|s|, |c| <= 1, e < 1). A quotient n / d of values known within En and Ed is within
-// (En + |n / d| Ed) / (|d| - Ed), taken only where |d| > 2 Ed; its own rounding, and the rounding
-// of D - B and D + B themselves, are covered by widening B by 2^-50 |D| and the smallest double,
-// which also sends every exact zero (whose sign the two evaluations could give differently) the
-// exact way. A NaN, an infinity or a sine argument beyond kSineDomain goes the exact way too, so
-// the program's refusals (a stored infinity or NaN, a zero divisor, a sine beyond 2^31) are decided
-// by its own arithmetic or, for a float that is sure to be infinite, by the same check on the same
-// float.
+// by 3 e |R|. A quotient n / d of values known within En and Ed is within
+// (En + |n / d| Ed) / (|d| - Ed), taken only where |d| > 2 Ed, plus its own roundings. How a
+// value and its bound give the float, or none, is Rounded's (lane_step_body.h): it takes only
+// normal floats, so an exact zero (whose sign the two evaluations could give differently), an
+// infinity, a NaN and a sine argument beyond kSineDomain all go the exact way, and the program's
+// refusals (a stored infinity or NaN, a zero divisor, a sine beyond 2^31) are decided by its own
+// arithmetic.
 //
 // tests/map_lanes_test.cpp holds every lane to simulation::IntegrateStep in every build of the
-// step, including starts that make the exact way run often, and tests/map_lane_sines_test.cpp
-// checks the sines' distance from the library's.
+// step, with starts that make the exact way run (and fail when the bounds are left out), and
+// tests/map_lane_sines_test.cpp checks the sines' distance from the library's.
 #include "map/lanes.h"
 
 #include <cfloat>
@@ -67,7 +67,12 @@ constexpr int kRegister = 4;
 // Eight, for processors with AVX-512.
 namespace avx512 {
 constexpr int kRegister = 8;
+// GCC would otherwise take some of the 512-bit operations (the conversions) in halves.
+#if defined(__clang__)
 #define ONDREVI2_LANE_TARGET __attribute__((target("avx512f,avx512dq")))
+#else
+#define ONDREVI2_LANE_TARGET __attribute__((target("avx512f,avx512dq,prefer-vector-width=512")))
+#endif
 #include "map/lane_sines_body.h"
 #include "map/lane_step_body.h"
 #undef ONDREVI2_LANE_TARGET
