@@ -19,6 +19,7 @@
 #include "map/map_csv.h"
 #include "map/map_grid.h"
 #include "map/map_settings.h"
+#include "map/pair_run.h"
 #include "platform/arithmetic.h"
 #include "platform/errors.h"
 #include "simulation/model.h"
@@ -136,6 +137,36 @@ TEST_P(MapCells, ComesOutAlikeOnOneAndOnEightThreads) {
 }
 
 constexpr double kPi = std::numbers::pi;
+
+// A start's two pendulums frame by frame, as a view draws them, come to their event (or
+// failure, or the limit) at the very frame of the map's cell.
+TEST_P(MapCells, ThePairFrameByFrameEndsAtTheCellsFrame) {
+  const MapSettings settings = SettingsOf(GetParam());
+  for (int y = 0; y < settings.y.cells; ++y) {
+    for (int x = 0; x < settings.x.cells; ++x) {
+      map::PairRun pair(settings, map::StartOf(settings, x, y));
+      std::int64_t frames = 0;
+      while (pair.Current().event == map::PairEvent::Running) {
+        frames = pair.Step().frame;
+        ASSERT_LE(frames, map::FrameLimit(settings));
+      }
+      const map::PairEvent event = pair.Current().event;
+      const std::int64_t cell = map::RunCell(settings, x, y);
+      if (cell == map::kNever) {
+        EXPECT_EQ(event, map::PairEvent::Limit) << x << "," << y;
+        EXPECT_EQ(frames, map::FrameLimit(settings));
+      } else {
+        EXPECT_EQ(frames, cell) << x << "," << y;
+        // A failure and the event both end the cell; which it was the frame does not say.
+        const map::PairEvent kind =
+            settings.until == map::Until::Part ? map::PairEvent::Parted : map::PairEvent::Flipped;
+        if (cell == 0 || event != map::PairEvent::Failed) {
+          EXPECT_EQ(event, cell == 0 ? map::PairEvent::Failed : kind) << x << "," << y;
+        }
+      }
+    }
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, MapCells,

@@ -26,10 +26,13 @@ simulation::SimParameters ParametersOf(const CellStart& start, float stepSize) {
   return {1, start.length2, 1, start.mass2, stepSize};
 }
 
-// The restart's derived values that can fail for a start (the coefficients, both reference
-// energies, the rest potential, the size of the window); nullopt when the program's restart
-// would raise. The screen's own sizes are not the map's concern.
-std::optional<simulation::ModelCoefficients> Restart(const CellStart& start, float stepSize) {
+}  // namespace
+
+// The restart's derived values that can fail for a start are the coefficients, both reference
+// energies, the rest potential and the size of the window; the screen's own sizes are not the
+// map's concern.
+std::optional<simulation::ModelCoefficients> CellCoefficients(const CellStart& start,
+                                                              float stepSize) {
   const simulation::SimParameters p = ParametersOf(start, stepSize);
   if (!std::isfinite(start.omegaA) || !std::isfinite(start.omegaB)) return std::nullopt;
   try {
@@ -47,6 +50,17 @@ std::optional<simulation::ModelCoefficients> Restart(const CellStart& start, flo
   }
 }
 
+LowerRodTurn::LowerRodTurn(float theta2)
+    : turned_(std::remainder(static_cast<double>(theta2), 2 * kPi)), last_(theta2) {}
+
+bool LowerRodTurn::FlippedAt(float theta2) {
+  turned_ += std::remainder(static_cast<double>(theta2) - last_, 2 * kPi);
+  last_ = theta2;
+  return std::fabs(turned_) > kPi;
+}
+
+namespace {
+
 // The shorter way round between two angles of [0, 2 pi].
 double AngleBetween(float a, float b) {
   const double d = std::fabs(static_cast<double>(a) - b);
@@ -59,9 +73,8 @@ struct Slot {
   float length2 = 0;
   // part: the separation's divisor and the pendulums' reach, for the quick bound
   double divisor = 0;
-  // flip: the lower rod's angle followed from the start, and its wrapped value a frame ago
-  double turned = 0;
-  float lastTheta2 = 0;
+  // flip: the lower rod's angle followed from the start
+  LowerRodTurn turn{0};
 };
 
 class Runner {
@@ -124,7 +137,7 @@ class Runner {
       const CellStart start =
           StartOf(settings_, cell % settings_.x.cells, cell / settings_.x.cells);
       const std::optional<simulation::ModelCoefficients> coefficients =
-          Restart(start, settings_.stepSize);
+          CellCoefficients(start, settings_.stepSize);
       if (!coefficients) {
         feed_.done(cell, 0);
         continue;
@@ -141,8 +154,7 @@ class Runner {
         const double fullReach = 2.0 * (1.0 + start.length2);
         slot.divisor = std::sqrt(upperReach * upperReach + fullReach * fullReach);
       } else {
-        slot.turned = std::remainder(static_cast<double>(start.theta2), 2 * kPi);
-        slot.lastTheta2 = start.theta2;
+        slot.turn = LowerRodTurn(start.theta2);
       }
       ++active_;
       return;
@@ -158,7 +170,7 @@ class Runner {
     const int a = LaneA(s);
     const std::int64_t frame = ++slot.frame;
     if (lanes_.failed[a] || lanes_.failed[a + 1]) return frame;
-    if (part_ ? Parted(slot, a) : Flipped(slot, a)) return frame;
+    if (part_ ? Parted(slot, a) : slot.turn.FlippedAt(lanes_.theta2[a])) return frame;
     if (frame >= limit_) return kNever;
     return std::nullopt;
   }
@@ -189,14 +201,6 @@ class Runner {
     } catch (const platform::RuntimeError&) {
       return true;  // the program's drawing of this frame fails: the run ends here
     }
-  }
-
-  bool Flipped(Slot& slot, int a) {
-    double change = static_cast<double>(lanes_.theta2[a]) - slot.lastTheta2;
-    change = std::remainder(change, 2 * kPi);
-    slot.turned += change;
-    slot.lastTheta2 = lanes_.theta2[a];
-    return std::fabs(slot.turned) > kPi;
   }
 
   const MapSettings& settings_;

@@ -16,9 +16,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "map/lanes.h"
 #include "map/map_settings.h"
+#include "simulation/state.h"
 
 namespace map {
 
@@ -39,5 +41,25 @@ void RunCells(const MapSettings& settings, const CellFeed& feed, const std::atom
 
 // One cell on its own, through the same runner.
 std::int64_t RunCell(const MapSettings& settings, int xIndex, int yIndex);
+
+// The coefficients of a start as the program's restart computes them, or nullopt when that
+// restart would raise (a coefficient, a reference energy or the window's size beyond the single
+// range): such a start's cell is frame 0.
+std::optional<simulation::ModelCoefficients> CellCoefficients(const CellStart& start,
+                                                              float stepSize);
+
+// The flip event's watch of the first pendulum's lower rod: its angle followed from the start,
+// each frame's change taken the short way round.
+class LowerRodTurn {
+ public:
+  explicit LowerRodTurn(float theta2);
+  // Takes the angle after a frame; true once the rod has left the half turn either side of
+  // hanging straight down.
+  bool FlippedAt(float theta2);
+
+ private:
+  double turned_;
+  float last_;
+};
 
 }  // namespace map
