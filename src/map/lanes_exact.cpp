@@ -2,9 +2,9 @@
 // stores; tests/map_lanes_test.cpp holds the lanes to simulation::IntegrateStep bit for bit.
 #include "map/lanes_exact.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/arithmetic.h"
 #include "simulation/model.h"
@@ -17,7 +17,9 @@ namespace {
 // conversion does), so the check is made on the float.
 float Keep(long double value, bool& failed) {
   const float stored = static_cast<float>(value);
-  failed |= (std::bit_cast<std::uint32_t>(stored) & 0x7f800000u) == 0x7f800000u;
+  std::uint32_t bits;  // std::bit_cast, which Emscripten's library lacks
+  std::memcpy(&bits, &stored, sizeof bits);
+  failed |= (bits & 0x7f800000u) == 0x7f800000u;
   return stored;
 }
 
