@@ -128,9 +128,36 @@ TEST(SharedRunLink, NamesWhatIsWrong) {
        "the run is too long: 65537 bytes of keys, at most 65536"},
       {megabyte,
        "the link is too long: " + std::to_string(megabyte.size()) + " characters, at most 200704"},
+      {Checked("vga,2.7,{idle 5184000}P"),
+       "the run is too long to replay: more than 5184000 polls, what a day's run makes at 60 a "
+       "second"},
   };
   for (const Case& c : cases) EXPECT_EQ(Refusal(c.link), c.message) << c.link.substr(0, 80);
   EXPECT_THROW(RunLink(MakeRun(Adapter::Vga, "2.7", std::string(70000, 'C'))), RunLinkError);
+}
+
+TEST(SharedRunLink, CountsTheReplaysPollsUpToOneBeyondTheLongest) {
+  using frontends::KeyScriptEvent;
+  constexpr std::uint64_t kLongest = frontends::kLongestReplayPolls;
+  EXPECT_EQ(kLongest, 5'184'000u);
+  struct Case {
+    std::string script;
+    std::uint64_t polls;
+  };
+  const std::vector<Case> cases = {
+      {"", 0},
+      {"P", 1},
+      {"{idle 3}5{idle 0}P", 5},
+      {"{idle 5183999}P", kLongest},
+      {"{idle 5184000}P", kLongest + 1},
+      {"{idle 18446744073709551615}", kLongest + 1},
+      {"{idle 18446744073709551615}{idle 18446744073709551615}x", kLongest + 1},
+      {"{idle 5184000}{idle 18446744073709551615}", kLongest + 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frontends::ReplayPolls(frontends::ParseKeyScript(c.script)), c.polls) << c.script;
+  }
+  EXPECT_EQ(Refusal(Checked("vga,2.7,{idle 5183999}P")), "");
 }
 
 TEST(SharedRunLink, ReadsALinkOrAFileHoldingOne) {
@@ -270,6 +297,52 @@ TEST(RunTape, NotesKeysAtTheirPollsAndAWaitByItsTime) {
   EXPECT_EQ(sleeper.Run().keys, "{idle 61}R");
   frontends::RunTape unshareable(page, std::string("no start"));
   EXPECT_THROW(unshareable.Link(), RunLinkError);
+}
+
+// The polls after the last key are the run's too: a link made then replays to that screen.
+TEST(RunTape, KeepsTheIdlePollsAfterTheLastKey) {
+  LiveBackend live;
+  live.typed = {"", "5", "", "", ""};
+  frontends::RunTape tape(live, MakeRun(Adapter::Vga, "2.7", ""), false,
+                          [&live] { return live.now; });
+  const platform::ScreenState screen;
+  tape.PollKey(screen, false);
+  EXPECT_EQ(tape.Run().keys, "{idle 1}");
+  tape.PollKey(screen, false);
+  EXPECT_EQ(tape.Run().keys, "{idle 1}5");
+  for (int poll = 0; poll < 3; ++poll) tape.PollKey(screen, false);
+  EXPECT_EQ(tape.Run().keys, "{idle 1}5{idle 3}");
+}
+
+// A run taped beyond the longest replay would give a link that every front end refuses.
+TEST(RunTape, RefusesToShareARunLongerThanTheLongestReplay) {
+  LiveBackend page;
+  page.typed = {"P", "P"};
+  // A clock of its own that moves on by `step` at every look.
+  std::chrono::steady_clock::time_point clock{};
+  std::chrono::steady_clock::duration step{};
+  frontends::RunTape tape(page, MakeRun(Adapter::Vga, "2.7", ""), false, [&clock, &step] {
+    const auto now = clock;
+    clock += step;
+    return now;
+  });
+  const platform::ScreenState screen;
+  tape.PollKey(screen, false);
+  // A wait of a day less two polls' intervals: with its key, the longest replay.
+  step = std::chrono::nanoseconds(1'000'000'000 / 60) * (frontends::kLongestReplayPolls - 2);
+  tape.PollKey(screen, true);
+  ASSERT_EQ(tape.Run().keys, "P{idle 5183998}P");
+  EXPECT_EQ(ParseRunLink(tape.Link()), tape.Run());
+  step = {};
+  tape.PollKey(screen, false);
+  try {
+    tape.Link();
+    ADD_FAILURE() << "a link one poll too long";
+  } catch (const RunLinkError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "this run is too long to share: more than 5184000 polls, what a day's run makes "
+              "at 60 a second");
+  }
 }
 
 TEST(RunReplay, TypesTheScriptAtThePacesOfTheFrontEndThenHandsOver) {
