@@ -375,7 +375,8 @@ TEST(SharedRunReplay, ShowsTheSameScreenAsTheRunItWasMadeFrom) {
     const bool firstRun = script.starts_with("{enter}");
     const std::optional<std::string> videoDat =
         firstRun ? std::nullopt : std::optional<std::string>(" 3             2.7 \r\n");
-    const std::filesystem::path folder = testing_support::NewRunFolder(videoDat);
+    const testing_support::RunFolder runFolder(videoDat);
+    const std::filesystem::path& folder = runFolder.Path();
     frontends::HeadlessBackend original(frontends::ParseKeyScript(script), false);
     frontends::RunTape tape(original, frontends::RunStartIn(folder, Adapter::Vga));
     program::RunOptions options;
@@ -394,7 +395,6 @@ TEST(SharedRunReplay, ShowsTheSameScreenAsTheRunItWasMadeFrom) {
     program::Run(retaped, options);
     EXPECT_EQ(platform::screen.pixels, made.pixels) << link;
     EXPECT_EQ(retaped.Link(), link);
-    std::filesystem::remove_all(folder);
   }
 }
 
