@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -361,6 +362,41 @@ TEST(RunReplay, TypesTheScriptAtThePacesOfTheFrontEndThenHandsOver) {
   EXPECT_EQ(live.drops, 1);
   EXPECT_EQ(played, 1);
   EXPECT_TRUE(replay.Played());
+}
+
+// In the window a key during the replay offers to leave it, and Enter after the offer does: the
+// poll after it is the user's. Without the offer (the page has its own control) keys only wait.
+TEST(RunReplay, LeavesForTheUserAtEnterAfterAnOffer) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> typed;  // by the user, one a poll
+    bool offering;
+    std::vector<std::string> got;  // by the program
+    int offers;
+  };
+  const std::vector<Case> cases = {
+      {"Enter after a key", {"", "a", "", "\r", "b", "c"}, true, {"1", "2", "3", "4", "b", "c"}, 1},
+      {"Enter first only offers", {"\r", "\r", "x"}, true, {"1", "2", "x", "", "", ""}, 1},
+      {"every other key offers again", {"a", "b", "c"}, true, {"1", "2", "3", "4", "5", ""}, 3},
+      {"no offer without its call", {"a", "\r", "\r"}, false, {"1", "2", "3", "4", "5", ""}, 0},
+  };
+  for (const Case& c : cases) {
+    LiveBackend live;
+    live.typed = c.typed;
+    int played = 0;
+    int offers = 0;
+    std::function<void()> offer;
+    if (c.offering) offer = [&offers] { ++offers; };
+    frontends::RunReplay replay(
+        live, frontends::ParseKeyScript("12345"), [&played] { ++played; }, offer);
+    const platform::ScreenState screen;
+    std::vector<std::string> got;
+    for (int poll = 0; poll < 6; ++poll) got.push_back(replay.PollKey(screen, false));
+    EXPECT_EQ(got, c.got) << c.name;
+    EXPECT_EQ(offers, c.offers) << c.name;
+    EXPECT_EQ(played, 1) << c.name;
+    EXPECT_EQ(live.drops, 1) << c.name;
+  }
 }
 
 // The whole program: a run taped on one backend, replayed from its link on another, shows the

@@ -36,13 +36,13 @@ finish_runs() {
 
 # start_program FOLDER [ARG...]: starts $program with ARG... in FOLDER, its output in
 # $work/out and $work/err, and finds its window: sets `pid` and `wid`; returns 1 (a fault) when
-# no window named Ondrevi2 comes within 15 s.
+# no window named Ondrevi2 (or "Ondrevi2 - ...", as a replay's is at once) comes within 15 s.
 start_program() {
   local folder=$1
   shift
   (cd "$folder" && exec "$program" "$@") >"$work/out" 2>"$work/err" &
   pid=$!
-  wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
+  wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2( - .*)?$' | head -n 1)
   [ -n "$wid" ] || { fail "no window named Ondrevi2: $(cat "$work/err")"; return 1; }
 }
 
