@@ -119,6 +119,14 @@ TEST_F(HeadlessRunLinkTest, PlaysTheLongestReplayAndRefusesOnePollMore) {
   }
 }
 
+// A replay needs a folder of its own; one that cannot be made is no usage error.
+TEST_F(HeadlessRunLinkTest, SaysWhyItsFolderCannotBeMadeWithStatus1) {
+  const CliOutcome outcome = Run({"--run", Link("2.7", "P")}, "export TMPDIR=/dev/null &&");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "ondrevi2-headless: cannot make a folder for the run's video.dat: Not a directory\n");
+}
+
 // A run file as editors and mail leave it: a CR LF or a tab after the link.
 TEST_F(HeadlessRunLinkTest, ReadsARunFileWhateverBlankEndsIt) {
   const std::string link = Link("2.7", "{idle 40}5{idle 30}P");
