@@ -7,6 +7,7 @@
 #   full_screen_notice_test.sh ONDREVI2
 # Exits 77 (skip) only when xvfb-run, xdotool, xwininfo or ImageMagick is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
