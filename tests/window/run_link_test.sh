@@ -134,6 +134,19 @@ idles=$(sed -n 's/^#run=vga,2.7,%7Bidle%20\([0-9]*\)%7D,[0-9a-f]\{8\}$/\1/p' <<<
 [ -n "$idles" ] && [ "$idles" -lt 900 ] || fail "the run after leaving the replay: $left"
 finish
 
+# The window closed during a replay (here by SIGTERM, as a closing window ends it) ends the
+# program with status 0 and leaves no folder of the replay behind.
+mkdir -p "$work/closing" "$work/tmp"
+export TMPDIR=$work/tmp
+start_program "$work/closing" --run '#run=vga,2.7,%7Bidle%20900%7DP,59ddbd3c' || exit 1
+unset TMPDIR
+await_title "Ondrevi2 - replaying a shared run"
+[ -n "$(ls "$work/tmp")" ] || fail "the replay keeps its video.dat nowhere in TMPDIR"
+kill -TERM "$pid"
+await_end "$pid" || fail "SIGTERM did not end the replay"
+[ "$end_status" -eq 0 ] || fail "the replay ended with status $end_status"
+[ -z "$(ls "$work/tmp")" ] || fail "the replay left $(ls "$work/tmp") in TMPDIR"
+
 # A damaged link is refused before any window opens.
 "$program" --run '#run=vga,2.7,P,00000000' 2>"$work/damaged-err"
 code=$?
