@@ -34,17 +34,6 @@ expect_written() {
   await_file "$1" || fail "$1 was not written: $(cat "$work/err")"
 }
 
-# Waits up to 5 s for the window's title to be $1.
-await_title() {
-  local i title
-  for ((i = 0; i < 50; i++)); do
-    title=$(xdotool getwindowname "$wid")
-    [ "$title" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the title is \"$title\", not \"$1\""
-}
-
 # Waits for the title $1, then for the plain title; $1 must stand for about two seconds.
 notice_stands() {
   await_title "$1" || return

@@ -60,6 +60,18 @@ await_line() {
   return 1
 }
 
+# await_title TITLE: waits up to 5 s for the window `wid` to be titled TITLE; a fault when it
+# is not.
+await_title() {
+  local i title
+  for ((i = 0; i < 50; i++)); do
+    title=$(xdotool getwindowname "$wid")
+    [ "$title" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the title is \"$title\", not \"$1\""
+}
+
 # await_file FILE [TENTHS]: waits up to TENTHS tenths of a second (default 100) for FILE to be
 # there and not empty.
 await_file() {

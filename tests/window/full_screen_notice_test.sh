@@ -27,17 +27,6 @@ mkdir -p "$captures"
 printf '%s' "$vga_dat" >"$run/video.dat"
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { print w, $2 }')
 
-# Waits up to 5 s for the window's title to be $1.
-await_title() {
-  local i title
-  for ((i = 0; i < 50; i++)); do
-    title=$(xdotool getwindowname "$wid")
-    [ "$title" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$layout: the title is \"$title\", not \"$1\""
-}
-
 # The window's pixels into $work/$1.png (kept in ONDREVI2_SHOTS as $layout-$1.png).
 shoot() {
   /usr/bin/import -window "$wid" -depth 8 "png:$work/$1.png" 2>/dev/null ||

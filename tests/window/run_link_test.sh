@@ -27,17 +27,6 @@ captures=$run/captures
 mkdir -p "$captures"
 printf '%s' "$vga_dat" >"$run/video.dat"
 
-# Waits up to 5 s for the window's title to be $1, a fault when it does not come.
-await_title() {
-  local i title
-  for ((i = 0; i < 50; i++)); do
-    title=$(xdotool getwindowname "$wid")
-    [ "$title" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the title is \"$title\", not \"$1\""
-}
-
 # Waits up to 10 s for file $1, a fault when it does not come.
 await_written() {
   await_file "$1" || fail "$1 was not written: $(cat "$work/err")"
