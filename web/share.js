@@ -60,6 +60,8 @@
   const openedAsFile = location.protocol === 'file:';
   const fileNote = 'This page is a file on this computer: put this after the address of ' +
       'Ondrevi2\'s page on the web (https://.../#run=...), or give it to ondrevi2 --run.';
+  const fileNoteCopied = 'Copied. This page is a file on this computer: put it after the ' +
+      'address of Ondrevi2\'s page on the web (https://.../#run=...), or give it to ondrevi2 --run.';
 
   Module.sharedRunPlaying = () => {
     line.hidden = false;
@@ -112,7 +114,7 @@
     note.textContent = openedAsFile ? fileNote : 'Copy the link from the field.';
     if (navigator.clipboard && navigator.clipboard.writeText) {
       navigator.clipboard.writeText(field.value).then(
-          () => { note.textContent = openedAsFile ? 'Copied. ' + fileNote : 'The link is copied.'; },
+          () => { note.textContent = openedAsFile ? fileNoteCopied : 'The link is copied.'; },
           () => {});
     }
   });
