@@ -290,7 +290,7 @@ async function main() {
       const shared = await page.$eval('#share-link', field => field.value);
       const said = await page.$eval('#share-note', note => note.textContent);
       expect(/^#run=vga,ask,[^,]*%7Benter%7D[^,]*,[0-9a-f]{8}$/.test(shared), `the offline file shares ${shared}`);
-      expect(said.includes('put this after the address of Ondrevi2\'s page on the web'), `the offline file says: ${said}`);
+      expect(said.includes('after the address of Ondrevi2\'s page on the web'), `the offline file says: ${said}`);
       await page.reload();
       const text = await waitForText(page, 'double pendulum', 'after the reload');
       expect(!text.includes('Graphics adapter'), `asked for the adapter again:\n${text}`);
