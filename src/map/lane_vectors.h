@@ -1,7 +1,7 @@
 // The vectors the fast step works with, with the compiler's vector extensions (GCC and Clang both
 // build them): all kLanes lanes of a double, of a float, of a lane mask. The compilers split them
 // into the instruction set's registers (N doubles a register: 2 for SSE2 and WebAssembly SIMD, 4
-// for AVX2), so that the lanes' chains of operations run side by side; comparisons are split by
+// for AVX2, 8 for AVX-512), so that the lanes' chains run side by side; comparisons are split by
 // hand (GCC would take a comparison wider than a register lane by lane).
 #pragma once
 
