@@ -11,6 +11,7 @@
 #include "map/lane_vectors.h"
 
 namespace map::lane_sines_test {
+constexpr int kWidth = 2;
 constexpr int kRegister = 2;
 #define ONDREVI2_LANE_TARGET
 #define ONDREVI2_LANE_INLINE inline
@@ -32,12 +33,12 @@ struct Gaps {
 template <class Argument>
 Gaps GapsOver(int count, Argument argument) {
   Gaps gaps;
-  for (int i = 0; i < count; i += map::kLanes) {
+  for (int i = 0; i < count; i += map::lane_sines_test::kWidth) {
     Doubles x;
-    for (int l = 0; l < map::kLanes; ++l) x[l] = argument(i + l);
+    for (int l = 0; l < map::lane_sines_test::kWidth; ++l) x[l] = argument(i + l);
     const map::lane_sines_test::SinesAndCosines ours = map::lane_sines_test::SineAndCosine(x);
     const Doubles sine = map::lane_sines_test::Sine(x);
-    for (int l = 0; l < map::kLanes; ++l) {
+    for (int l = 0; l < map::lane_sines_test::kWidth; ++l) {
       EXPECT_EQ(sine[l], ours.sine[l]);
       gaps.sine = std::fmax(gaps.sine, std::fabs(ours.sine[l] - std::sin(x[l])));
       gaps.cosine = std::fmax(gaps.cosine, std::fabs(ours.cosine[l] - std::cos(x[l])));
@@ -74,10 +75,10 @@ TEST(MapLaneSines, NextToMultiplesOfAQuarterTurn) {
 
 TEST(MapLaneSines, LowerRodsSineFromTheUpperRodsAndTheDifference) {
   double gap = 0;
-  for (int i = 0; i < 400000; i += map::kLanes) {
+  for (int i = 0; i < 400000; i += map::lane_sines_test::kWidth) {
     Doubles theta1;
     Doubles theta2;
-    for (int l = 0; l < map::kLanes; ++l) {
+    for (int l = 0; l < map::lane_sines_test::kWidth; ++l) {
       const std::int64_t n = i + l;
       theta1[l] = static_cast<float>(-30 + 60.0 * ((n * 7919) % 400000) / 400000);
       theta2[l] = static_cast<float>(-30 + 60.0 * ((n * 104729) % 400000) / 400000);
@@ -88,7 +89,7 @@ TEST(MapLaneSines, LowerRodsSineFromTheUpperRodsAndTheDifference) {
     const map::lane_sines_test::SinesAndCosines ofTheta1 =
         map::lane_sines_test::SineAndCosine(theta1);
     const Doubles sine = ofTheta1.sine * ofDelta.cosine + ofTheta1.cosine * ofDelta.sine;
-    for (int l = 0; l < map::kLanes; ++l) {
+    for (int l = 0; l < map::lane_sines_test::kWidth; ++l) {
       gap = std::fmax(gap, std::fabs(sine[l] - std::sin(theta2[l])));
     }
   }

@@ -1,7 +1,7 @@
-// Sines and cosines of every lane at once, for the fast step's double arithmetic. lanes.cpp
+// Sines and cosines of kWidth lanes at once, for the fast step's double arithmetic. lanes.cpp
 // includes this once for each instruction set, inside a namespace of its own that defines
-// kRegister (doubles a register), ONDREVI2_LANE_TARGET and ONDREVI2_LANE_INLINE (which is why
-// there is no include guard).
+// kWidth (lanes a pass), kRegister (doubles a register), ONDREVI2_LANE_TARGET and
+// ONDREVI2_LANE_INLINE (which is why there is no include guard).
 //
 // They are not the library's bits, only close to them: the fast step takes a sine or cosine
 // as uncertain by kSineUncertainty and hands a value on only where that cannot change its float.
@@ -16,13 +16,13 @@
 // 4 2^-51 + 2 2^-53 of the true value, plus 2^-47 for an inexact d. kSineUncertainty, 2^-44,
 // is over three times the largest of these; tests/map_lane_sines_test.cpp measures the gaps.
 
-using vec::Bits;
-using vec::Doubles;
-using vec::Floats;
-using vec::Mask;
+using Bits = vec::LanesOf<kWidth>::Bits;
+using Doubles = vec::LanesOf<kWidth>::Doubles;
+using Floats = vec::LanesOf<kWidth>::Floats;
+using Mask = vec::LanesOf<kWidth>::Mask;
 using RegisterDoubles = vec::RegisterOf<kRegister>::Doubles;
 using RegisterMask = vec::RegisterOf<kRegister>::Mask;
-inline constexpr int kRegisters = kLanes / kRegister;
+inline constexpr int kRegisters = kWidth / kRegister;
 
 // Arguments up to this magnitude are taken here; a lane beyond it takes the exact step. Wrapped
 // angles and their stages stay far inside it but for a pendulum blowing up.

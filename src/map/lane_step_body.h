@@ -1,4 +1,5 @@
-// The fast step over every lane (lanes.cpp says why it stores the program's floats). lanes.cpp
+// The fast step over the lanes, kWidth at a time (lanes.cpp says why it stores the program's
+// floats). lanes.cpp
 // includes this once for each instruction set, inside a namespace of its own, after
 // lane_sines_body.h.
 
@@ -52,29 +53,30 @@ ONDREVI2_LANE_INLINE Doubles Widened(const Floats& v) {
   return __builtin_convertvector(v, Doubles);
 }
 
-ONDREVI2_LANE_INLINE Doubles Loaded(const PerLane<float>& values) {
+ONDREVI2_LANE_INLINE Doubles Loaded(const PerLane<float>& values, int first) {
   Floats v;
-  std::memcpy(&v, values.data(), sizeof v);
+  std::memcpy(&v, values.data() + first, sizeof v);
   return Widened(v);
 }
 
-ONDREVI2_LANE_INLINE void Store(const Doubles& v, PerLane<float>& values) {
+ONDREVI2_LANE_INLINE void Store(const Doubles& v, PerLane<float>& values, int first) {
   const Floats narrow = __builtin_convertvector(v, Floats);
-  std::memcpy(values.data(), &narrow, sizeof narrow);
+  std::memcpy(values.data() + first, &narrow, sizeof narrow);
 }
 
 ONDREVI2_LANE_INLINE bool Any(const Mask& m) {
-  std::uint64_t words[kLanes];
+  std::uint64_t words[kWidth];
   std::memcpy(words, &m, sizeof words);
   std::uint64_t any = 0;
   for (const std::uint64_t word : words) any |= word;
   return any != 0;
 }
 
-ONDREVI2_LANE_INLINE Model ModelOf(const PerLane<simulation::ModelCoefficients>& coefficients) {
+ONDREVI2_LANE_INLINE Model ModelOf(const PerLane<simulation::ModelCoefficients>& coefficients,
+                                   int first) {
   Model m;
-  for (int l = 0; l < kLanes; ++l) {
-    const simulation::ModelCoefficients& k = coefficients[l];
+  for (int l = 0; l < kWidth; ++l) {
+    const simulation::ModelCoefficients& k = coefficients[first + l];
     m.m2gL1[l] = k.m2gL1;
     m.m2gL2[l] = k.m2gL2;
     m.mtgL1[l] = k.mtgL1;
@@ -210,7 +212,7 @@ ONDREVI2_LANE_INLINE Doubles Wrapped(const Doubles& angle, const Doubles& twoPiI
   const Mask outside = ~(LessOrEqual(Doubles{}, angle) & LessOrEqual(angle, twoPiInLanes));
   if (!Any(outside)) return angle;
   Doubles wrapped = angle;
-  for (int l = 0; l < kLanes; ++l) {
+  for (int l = 0; l < kWidth; ++l) {
     if (outside[l] != 0) {
       wrapped[l] = simulation::WrapAngleBy(static_cast<float>(angle[l]), twoPi);
     }
@@ -218,12 +220,13 @@ ONDREVI2_LANE_INLINE Doubles Wrapped(const Doubles& angle, const Doubles& twoPiI
   return wrapped;
 }
 
-ONDREVI2_LANE_TARGET void Step(Lanes& lanes, const StepSizes& sizes) {
-  const Model k = ModelOf(lanes.coefficients);
-  const Sizes h = SizesOf(sizes);
+// Lanes first .. first + kWidth - 1.
+ONDREVI2_LANE_INLINE void StepPass(Lanes& lanes, int first, const Sizes& h,
+                                   const StepSizes& sizes) {
+  const Model k = ModelOf(lanes.coefficients, first);
   Progress progress{~Mask{}};
-  const Stage x{Loaded(lanes.theta1), Loaded(lanes.omega1), Loaded(lanes.theta2),
-                Loaded(lanes.omega2)};
+  const Stage x{Loaded(lanes.theta1, first), Loaded(lanes.omega1, first),
+                Loaded(lanes.theta2, first), Loaded(lanes.omega2, first)};
   const Rates k1 = RatesOf(x, k, progress);
   const Stage x2 = Moved(x, h.halfStep, x, k1, progress);
   const Rates k2 = RatesOf(x2, k, progress);
@@ -238,21 +241,22 @@ ONDREVI2_LANE_TARGET void Step(Lanes& lanes, const StepSizes& sizes) {
   const Doubles theta2 = Combined(x.omega2, x2.omega2, x3.omega2, x4.omega2, x.theta2, h, progress);
   const Doubles omega2 =
       Combined(k1.dOmega2, k2.dOmega2, k3.dOmega2, k4.dOmega2, x.omega2, h, progress);
-  Store(Wrapped(theta1, h.twoPi, sizes.twoPi), lanes.theta1);
-  Store(omega1, lanes.omega1);
-  Store(Wrapped(theta2, h.twoPi, sizes.twoPi), lanes.theta2);
-  Store(omega2, lanes.omega2);
+  Store(Wrapped(theta1, h.twoPi, sizes.twoPi), lanes.theta1, first);
+  Store(omega1, lanes.omega1, first);
+  Store(Wrapped(theta2, h.twoPi, sizes.twoPi), lanes.theta2, first);
+  Store(omega2, lanes.omega2, first);
   // A lane that has failed keeps its flag whatever its values became; every other lane that is
   // not sure takes its step again the exact way, which also decides whether it fails.
   Mask redo = ~progress.sure;
-  for (int l = 0; l < kLanes; ++l) {
-    if (lanes.failed[l]) redo[l] = 0;
+  for (int i = 0; i < kWidth; ++i) {
+    if (lanes.failed[first + i]) redo[i] = 0;
   }
   if (!Any(redo)) return;
-  for (int l = 0; l < kLanes; ++l) {
-    if (redo[l] == 0) continue;
-    const exact::LaneState start{static_cast<float>(x.theta1[l]), static_cast<float>(x.omega1[l]),
-                                 static_cast<float>(x.theta2[l]), static_cast<float>(x.omega2[l])};
+  for (int i = 0; i < kWidth; ++i) {
+    if (redo[i] == 0) continue;
+    const int l = first + i;
+    const exact::LaneState start{static_cast<float>(x.theta1[i]), static_cast<float>(x.omega1[i]),
+                                 static_cast<float>(x.theta2[i]), static_cast<float>(x.omega2[i])};
     bool failed = false;
     const exact::LaneState next = exact::Stepped(start, lanes.coefficients[l], sizes, failed);
     lanes.theta1[l] = next.theta1;
@@ -262,4 +266,9 @@ ONDREVI2_LANE_TARGET void Step(Lanes& lanes, const StepSizes& sizes) {
     lanes.failed[l] = failed;
     ++lanes.redos.redone;
   }
+}
+
+ONDREVI2_LANE_TARGET void Step(Lanes& lanes, const StepSizes& sizes) {
+  const Sizes h = SizesOf(sizes);
+  for (int first = 0; first < kLanes; first += kWidth) StepPass(lanes, first, h, sizes);
 }

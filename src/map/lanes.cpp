@@ -45,8 +45,10 @@
 
 namespace map {
 
-// Two doubles a register: SSE2, which every x86-64 has, and WebAssembly SIMD where it is enabled.
+// Two doubles a register: SSE2, which every x86-64 has, and WebAssembly SIMD where it is enabled;
+// two lanes a pass, a register a value (more spill most of the step from sixteen registers).
 namespace plain {
+constexpr int kWidth = 2;
 constexpr int kRegister = 2;
 #define ONDREVI2_LANE_TARGET
 #include "map/lane_sines_body.h"
@@ -57,6 +59,7 @@ constexpr int kRegister = 2;
 #if defined(__x86_64__)
 // Four doubles a register, for processors with AVX2. Neither build fuses a multiply and an add.
 namespace avx2 {
+constexpr int kWidth = 8;
 constexpr int kRegister = 4;
 #define ONDREVI2_LANE_TARGET __attribute__((target("avx2")))
 #include "map/lane_sines_body.h"
@@ -66,6 +69,7 @@ constexpr int kRegister = 4;
 
 // Eight, for processors with AVX-512.
 namespace avx512 {
+constexpr int kWidth = 8;
 constexpr int kRegister = 8;
 // GCC would otherwise take some of the 512-bit operations (the conversions) in halves.
 #if defined(__clang__)
