@@ -99,24 +99,35 @@ std::vector<TraceRow> HeadlessTrace(const std::filesystem::path& folder, const s
   return rows;
 }
 
-// The first stepCount of the trace at which the pendulums part, or the lower rod of the first
-// has turned over the top, each frame's turn taken the short way round; "" when none does.
-std::string EventTime(const std::vector<TraceRow>& rows, float length2, bool part) {
+// A rod's angle from the trace, each frame's turn taken the short way round; true once it is
+// more than half a turn from hanging down.
+struct TurnCount {
   double turned = 0;
   float last = 0;
+  bool Over(float angle) {
+    double change = static_cast<double>(angle) - last;
+    while (change > std::numbers::pi) change -= 2 * std::numbers::pi;
+    while (change < -std::numbers::pi) change += 2 * std::numbers::pi;
+    turned += change;
+    last = angle;
+    return std::fabs(turned) > std::numbers::pi;
+  }
+};
+
+// The first stepCount of the trace at which the pendulums part, or the lower rod of the first
+// (with "flip-either" either rod) has turned over the top; "" when none does.
+std::string EventTime(const std::vector<TraceRow>& rows, float length2, const std::string& until) {
+  TurnCount upper;
+  TurnCount lower;
   for (const TraceRow& row : rows) {
     bool event = false;
-    if (part) {
+    if (until == "part") {
       event =
           simulation::SeparationOf(simulation::PositionsOf(row.a, 1, length2),
                                    simulation::PositionsOf(row.b, 1, length2), 1, length2) > 0.1f;
     } else {
-      double change = static_cast<double>(row.a.theta2) - last;
-      while (change > std::numbers::pi) change -= 2 * std::numbers::pi;
-      while (change < -std::numbers::pi) change += 2 * std::numbers::pi;
-      turned += change;
-      last = row.a.theta2;
-      event = std::fabs(turned) > std::numbers::pi;
+      const bool upperOver = upper.Over(row.a.theta1);
+      event = lower.Over(row.a.theta2) || (until == "flip-either" && upperOver);
     }
     if (event) {
       char text[32];
@@ -130,7 +141,7 @@ std::string EventTime(const std::vector<TraceRow>& rows, float length2, bool par
 // Eight rod-length ratios, the one quantity of a start besides the step that the parameter
 // screen takes: each cell's time is the one the headless program's trace shows.
 TEST_F(MapCli, EveryCellIsTheTimeInTheHeadlessTrace) {
-  for (const std::string until : {"part", "flip"}) {
+  for (const std::string until : {"part", "flip", "flip-either"}) {
     SCOPED_TRACE(until);
     const std::string csv = until + ".csv";
     ASSERT_EQ(Map({"--x", "ratio:0.5:4.5:8", "--y", "angle1:0:0:1", "--until", until, "--seconds",
@@ -138,15 +149,17 @@ TEST_F(MapCli, EveryCellIsTheTimeInTheHeadlessTrace) {
               0)
         << err_;
     const auto rows = CsvRows(csv);
-    ASSERT_EQ(rows.size(), 9u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"x", "y", "seconds"}));
+    ASSERT_EQ(rows.size(), 12u);  // 8 cells, then 3 rows for the rest of the 11 settings
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"x", "y", "seconds", "outcome", "setting", "value"}));
     int events = 0;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
+    for (std::size_t i = 1; i <= 8; ++i) {
       const std::string& ratio = rows[i][0];
       SCOPED_TRACE("ratio " + ratio);
       EXPECT_EQ(rows[i][1], "0");
       const std::vector<TraceRow> trace = HeadlessTrace(folder_, ratio, 1000);
-      EXPECT_EQ(rows[i][2], EventTime(trace, std::stof(ratio), until == "part"));
+      EXPECT_EQ(rows[i][2], EventTime(trace, std::stof(ratio), until));
+      EXPECT_EQ(rows[i][3], rows[i][2].empty() ? "none" : until == "part" ? "parted" : "flipped");
       events += !rows[i][2].empty();
     }
     EXPECT_GT(events, 0);
@@ -207,7 +220,7 @@ TEST_F(MapCli, RefusesWhatCannotRun) {
       {{"--y", "angle2:0:1:0"}, "--y: \"0\" is not a whole number from 1 to 8192"},
       {{"--x", "ratio:-1:1:4", "--y", "angle1:0:1:2"}, "--x: every cell's ratio must be above 0"},
       {{"--x", "angle2:0:1:4"}, "--x and --y: both axes are angle2"},
-      {{"--until", "never"}, "--until: \"never\" is neither part nor flip"},
+      {{"--until", "never"}, "--until: \"never\" is not part, flip or flip-either"},
       {{"--step", "0"}, "--step: the step must be above 0"},
       {{"--seconds", "0.01"}, "--seconds: the limit must be at least one step"},
       {{"--omega", "fast"}, "--omega: \"fast\" is not a number"},
@@ -215,7 +228,7 @@ TEST_F(MapCli, RefusesWhatCannotRun) {
       {{"--csv", "a.csv", "--csv", "b.csv"}, "--csv: given twice"},
       {{"--frames", "3"}, "unknown option \"--frames\""},
       {{"--x", "angle1:0:1:2", "--y", "angle2:0:1:2", "--csv", "other.csv"},
-       "other.csv: line 1: the header is not \"x,y,seconds\""},
+       "other.csv: line 1: the header is not \"x,y,seconds,outcome,setting,value\""},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.message);
