@@ -3,67 +3,82 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/errors.h"
-#include "simulation/model.h"
-
 namespace measure {
 namespace {
 
-// The four coordinates of the gap from `a` to `b`, each angle the short way round.
-void Gap(const simulation::PendulumState& a, const simulation::PendulumState& b,
-         long double gap[4]) {
-  const long double turn = 2 * std::numbers::pi_v<long double>;
-  gap[0] = std::remainder(static_cast<long double>(b.theta1) - a.theta1, turn);
-  gap[1] = static_cast<long double>(b.omega1) - a.omega1;
-  gap[2] = std::remainder(static_cast<long double>(b.theta2) - a.theta2, turn);
-  gap[3] = static_cast<long double>(b.omega2) - a.omega2;
+using simulation::State64;
+
+// `angle` (in 0..2 pi, where the program keeps it) taken on from `last`: the frame's change the
+// short way round.
+double TakenOn(double last, double angle) {
+  double change = angle - last;
+  if (change > std::numbers::pi) change -= 2 * std::numbers::pi;
+  if (change < -std::numbers::pi) change += 2 * std::numbers::pi;
+  return last + change;
 }
 
-long double Norm(const long double gap[4]) {
-  return std::sqrt(gap[0] * gap[0] + gap[1] * gap[1] + gap[2] * gap[2] + gap[3] * gap[3]);
+State64 Of(const simulation::PendulumState& p) {
+  return {p.theta1, p.omega1, p.theta2, p.omega2};
+}
+
+// a + f b, component by component.
+State64 Plus(const State64& a, double f, const State64& b) {
+  return {a.theta1 + f * b.theta1, a.omega1 + f * b.omega1, a.theta2 + f * b.theta2,
+          a.omega2 + f * b.omega2};
+}
+
+double Length(const State64& v) {
+  return std::sqrt(v.theta1 * v.theta1 + v.omega1 * v.omega1 + v.theta2 * v.theta2 +
+                   v.omega2 * v.omega2);
 }
 
 }  // namespace
 
-void LyapunovEstimate::PlaceShadow(const simulation::PendulumState& pendulum,
-                                   const long double gap[4]) {
-  const long double scale = kShadowDistance / Norm(gap);
-  shadow_ = pendulum;
-  shadow_.theta1 = static_cast<float>(pendulum.theta1 + gap[0] * scale);
-  shadow_.omega1 = static_cast<float>(pendulum.omega1 + gap[1] * scale);
-  shadow_.theta2 = static_cast<float>(pendulum.theta2 + gap[2] * scale);
-  shadow_.omega2 = static_cast<float>(pendulum.omega2 + gap[3] * scale);
-}
-
-void LyapunovEstimate::Start(const simulation::PendulumState& pendulum) {
+void LyapunovEstimate::Start(const simulation::PendulumState& pendulum,
+                             const simulation::ModelCoefficients& coefficients) {
   *this = LyapunovEstimate{};
   running_ = true;
+  at_ = Of(pendulum);
+  linearAt_.emplace(coefficients, at_);
   // The direction in which the program's second pendulum starts apart from the first; any
   // direction turns into the most stretching one within seconds.
-  const long double first[4] = {0, 1, 0, 0};
-  PlaceShadow(pendulum, first);
+  tangent_ = {0, 1, 0, 0};
 }
 
-void LyapunovEstimate::Frame(const simulation::PendulumState& pendulum, double seconds) {
+void LyapunovEstimate::Frame(const simulation::PendulumState& pendulum,
+                             const simulation::ModelCoefficients& coefficients, double seconds) {
   if (!running_) return;
-  try {
-    simulation::IntegrateStep(shadow_);
-  } catch (const platform::RuntimeError&) {
-    running_ = false;  // the shadow left the single range: no estimate from here
+  const double h = seconds;
+  // The new state with its angles taken on from the last (the program brings them into
+  // 0..2 pi), and the cubic through both states with their rates at its middle.
+  const State64 wrapped = Of(pendulum);
+  State64 next = wrapped;
+  next.theta1 = TakenOn(at_.theta1, wrapped.theta1);
+  next.theta2 = TakenOn(at_.theta2, wrapped.theta2);
+  const simulation::Linearization linearNext(coefficients, next);
+  const State64 rateGap = Plus(linearAt_->Rates(), -1, linearNext.Rates());
+  const State64 middle = Plus(Plus(State64{}, 0.5, Plus(at_, 1, next)), h / 8, rateGap);
+  const simulation::Linearization linearMiddle(coefficients, middle);
+
+  const State64 k1 = linearAt_->Along(tangent_);
+  const State64 k2 = linearMiddle.Along(Plus(tangent_, h / 2, k1));
+  const State64 k3 = linearMiddle.Along(Plus(tangent_, h / 2, k2));
+  const State64 k4 = linearNext.Along(Plus(tangent_, h, k3));
+  State64 moved = Plus(tangent_, h / 6, k1);
+  moved = Plus(moved, h / 3, k2);
+  moved = Plus(moved, h / 3, k3);
+  moved = Plus(moved, h / 6, k4);
+
+  const double length = Length(moved);
+  if (!(length > 0) || !std::isfinite(length)) {
+    running_ = false;  // a state beyond the double range: no estimate from here
     return;
   }
-  long double gap[4];
-  Gap(pendulum, shadow_, gap);
-  const long double norm = Norm(gap);
-  if (!(norm > 0) || !std::isfinite(norm)) {
-    running_ = false;
-    return;
-  }
-  const long double logGrowth = std::log(norm / kShadowDistance);
+  const long double logGrowth = std::log(length);
   logSum_ += logGrowth;
-  seconds_ += seconds;
+  seconds_ += h;
   blockLog_ += logGrowth;
-  blockSeconds_ += seconds;
+  blockSeconds_ += h;
   // A whisker short still counts: 500 frames of the single .02 make 9.99999978 s.
   if (blockSeconds_ >= kBlockSeconds * (1 - 1e-6)) {
     const long double exponent = blockLog_ / blockSeconds_;
@@ -73,7 +88,10 @@ void LyapunovEstimate::Frame(const simulation::PendulumState& pendulum, double s
     blockLog_ = 0;
     blockSeconds_ = 0;
   }
-  PlaceShadow(pendulum, gap);
+  tangent_ = {moved.theta1 / length, moved.omega1 / length, moved.theta2 / length,
+              moved.omega2 / length};
+  at_ = wrapped;
+  linearAt_.emplace(linearNext);  // its sines and cosines are those of the wrapped angles
 }
 
 std::optional<ExponentEstimate> LyapunovEstimate::Estimate() const {

@@ -1,30 +1,30 @@
 // The largest Lyapunov exponent of the pendulum, estimated along the program's own first
 // pendulum (trajectoryA) as the run goes on.
 //
-// A shadow pendulum is kept kShadowDistance from trajectoryA and advanced by the program's own
-// step (the single-precision model, its coefficients and step size): after each frame the gap
-// between the shadow and trajectoryA (angles taken the short way round; the Euclidean norm over
-// theta1, omega1, theta2, omega2 in rad and rad/s) has grown by a factor r, and the shadow is put
-// back at kShadowDistance along the gap's direction (Benettin's renormalisation, every frame).
-// The direction turns towards the most stretching one, and the mean of ln r per second of model
-// time converges to the largest exponent, whatever the norm. The estimate is the sum of ln r
-// over the model seconds since the start; its uncertainty the standard error of the means over
-// blocks of kBlockSeconds (the finite-time exponents of the blocks taken as independent).
+// A tangent vector, a small change of the state (theta1, omega1, theta2, omega2 in rad and
+// rad/s), is carried along trajectoryA by the model's equations linearised about it, in double
+// precision: each frame a fourth-order Runge-Kutta step of the frame's length, with the
+// linearisation at the frame's two states and at the midpoint of the cubic between them. After
+// each frame its Euclidean length has grown by a factor r, and it is scaled back to length 1
+// (Benettin's renormalisation, every frame). Its direction turns towards the most stretching
+// one, and the mean of ln r per second of model time converges to the largest exponent, whatever
+// the norm. The estimate is the sum of ln r over the model seconds since the start; its
+// uncertainty the standard error of the means over blocks of kBlockSeconds (the blocks'
+// finite-time exponents taken as independent).
 //
 // It is a finite-time estimate along one trajectory of the single-precision model, not the
-// exponent of the ideal pendulum: it settles as the run goes on (at the default start within a
-// few percent of a float64 computation after some minutes), and it is none before two blocks.
-// It measures; it never changes the run.
+// exponent of the ideal pendulum: it settles as the run goes on, and it is none before two
+// blocks. It only reads the pendulum: it never changes the run.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "simulation/model_linearization.h"
 #include "simulation/state.h"
 
 namespace measure {
 
-inline constexpr double kShadowDistance = 1e-3;
 inline constexpr double kBlockSeconds = 10;
 
 struct ExponentEstimate {
@@ -36,21 +36,23 @@ struct ExponentEstimate {
 class LyapunovEstimate {
  public:
   // A new start: the estimate begins afresh from trajectoryA as it is now.
-  void Start(const simulation::PendulumState& pendulum);
-  // trajectoryA after a frame of `seconds`, stepped with the program's state as it stands.
-  void Frame(const simulation::PendulumState& pendulum, double seconds);
+  void Start(const simulation::PendulumState& pendulum,
+             const simulation::ModelCoefficients& coefficients);
+  // trajectoryA after a frame of `seconds`.
+  void Frame(const simulation::PendulumState& pendulum,
+             const simulation::ModelCoefficients& coefficients, double seconds);
 
-  // None before two whole blocks, or once the shadow's step has failed.
+  // None before two whole blocks, or once the tangent has left the double range.
   std::optional<ExponentEstimate> Estimate() const;
 
  private:
-  void PlaceShadow(const simulation::PendulumState& pendulum, const long double gap[4]);
-
   bool running_ = false;
-  simulation::PendulumState shadow_;
+  simulation::State64 at_;  // trajectoryA at the latest frame
+  std::optional<simulation::Linearization> linearAt_;
+  simulation::State64 tangent_;
   long double logSum_ = 0;
   double seconds_ = 0;
-  // the blocks done: the sum and the sum of squares of their exponents
+  // the block under way, and the sum and the sum of squares of the exponents of those done
   long double blockLog_ = 0;
   double blockSeconds_ = 0;
   std::int64_t blocks_ = 0;

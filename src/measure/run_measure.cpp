@@ -39,9 +39,9 @@ void RunMeasure::FrameDrawn() {
   latest_.mark = mark;
   growth_.Add(latest_.seconds, latest_.separation);
   if (mark == PointMark::Start) {
-    exponent_.Start(sim.trajectoryA);
+    exponent_.Start(sim.trajectoryA, sim.coefficients);
   } else {
-    exponent_.Frame(sim.trajectoryA, step_);
+    exponent_.Frame(sim.trajectoryA, sim.coefficients, step_);
   }
 }
 
