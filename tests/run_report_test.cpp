@@ -224,7 +224,10 @@ double Exponent64(double seconds, double h) {
 // tens of thousands of seconds the motion it follows becomes calmer (about 0.98 /s at 20000 s,
 // 0.80 at 77000), while at .005 s the estimate stays at 1.05 from 5000 s to 20000 s.
 TEST_F(RunReport, TheExponentOfALongRunIsThePendulumsOwn) {
-  const auto report = Report({"--frames", "60000"});
+  const auto report = Report({"--frames", "60000", "--trace", "measured.csv"});
+  // Measuring changes nothing of the run: its trace is the trace without --report.
+  ASSERT_EQ(Run({"--workdir", "work", "--frames", "60000", "--trace", "plain.csv"}).status, 0);
+  EXPECT_TRUE(FileBytes(folder_ / "measured.csv") == FileBytes(folder_ / "plain.csv"));
   const double reference = Exponent64(10000, 0.005);
   ASSERT_GT(reference, 0.9);  // the reference itself chaotic, as it is (about 1.04)
   ASSERT_TRUE(report.at("lyapunov_per_second"));

@@ -17,6 +17,30 @@ double TakenOn(double last, double angle) {
   return last + change;
 }
 
+// sin and cos of a + d from those of a: for the small turn of half a frame by polynomials (to
+// 1e-11 up to half a radian, and the linearisation needs far less), else by the library.
+void Turned(double sinA, double cosA, double d, double& sinSum, double& cosSum) {
+  double sinD = 0;
+  double cosD = 0;
+  if (std::fabs(d) < 0.5) {
+    const double d2 = d * d;
+    sinD = d * (1 - d2 / 6 * (1 - d2 / 20 * (1 - d2 / 42 * (1 - d2 / 72))));
+    cosD = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30 * (1 - d2 / 56 * (1 - d2 / 90))));
+  } else {
+    ::sincos(d, &sinD, &cosD);
+  }
+  sinSum = sinA * cosD + cosA * sinD;
+  cosSum = cosA * cosD - sinA * sinD;
+}
+
+simulation::AngleTrig TrigNear(const simulation::AngleTrig& near, const State64& from,
+                               const State64& to) {
+  simulation::AngleTrig t;
+  Turned(near.sin1, near.cos1, to.theta1 - from.theta1, t.sin1, t.cos1);
+  Turned(near.sin2, near.cos2, to.theta2 - from.theta2, t.sin2, t.cos2);
+  return t;
+}
+
 State64 Of(const simulation::PendulumState& p) {
   return {p.theta1, p.omega1, p.theta2, p.omega2};
 }
@@ -58,7 +82,8 @@ void LyapunovEstimate::Frame(const simulation::PendulumState& pendulum,
   const simulation::Linearization linearNext(coefficients, next);
   const State64 rateGap = Plus(linearAt_->Rates(), -1, linearNext.Rates());
   const State64 middle = Plus(Plus(State64{}, 0.5, Plus(at_, 1, next)), h / 8, rateGap);
-  const simulation::Linearization linearMiddle(coefficients, middle);
+  const simulation::Linearization linearMiddle(coefficients, middle,
+                                               TrigNear(linearAt_->Trig(), at_, middle));
 
   const State64 k1 = linearAt_->Along(tangent_);
   const State64 k2 = linearMiddle.Along(Plus(tangent_, h / 2, k1));
@@ -74,14 +99,21 @@ void LyapunovEstimate::Frame(const simulation::PendulumState& pendulum,
     running_ = false;  // a state beyond the double range: no estimate from here
     return;
   }
-  const long double logGrowth = std::log(length);
-  logSum_ += logGrowth;
-  seconds_ += h;
-  blockLog_ += logGrowth;
+  // The growths multiplied, their logarithm taken once a block (or before the product could
+  // leave the double range).
+  product_ *= length;
+  if (product_ > 1e100 || product_ < 1e-100) {
+    blockLog_ += std::log(product_);
+    product_ = 1;
+  }
   blockSeconds_ += h;
   // A whisker short still counts: 500 frames of the single .02 make 9.99999978 s.
   if (blockSeconds_ >= kBlockSeconds * (1 - 1e-6)) {
+    blockLog_ += std::log(product_);
+    product_ = 1;
     const long double exponent = blockLog_ / blockSeconds_;
+    logSum_ += blockLog_;
+    seconds_ += blockSeconds_;
     blockSum_ += exponent;
     blockSquares_ += exponent * exponent;
     ++blocks_;
@@ -99,7 +131,8 @@ std::optional<ExponentEstimate> LyapunovEstimate::Estimate() const {
   const long double n = static_cast<long double>(blocks_);
   const long double mean = blockSum_ / n;
   const long double variance = std::fmax((blockSquares_ - n * mean * mean) / (n - 1), 0.0L);
-  return ExponentEstimate{static_cast<double>(logSum_ / seconds_),
+  const long double logs = logSum_ + blockLog_ + std::log(product_);
+  return ExponentEstimate{static_cast<double>(logs / (seconds_ + blockSeconds_)),
                           static_cast<double>(std::sqrt(variance / n)), blocks_};
 }
 

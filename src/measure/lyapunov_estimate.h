@@ -50,9 +50,11 @@ class LyapunovEstimate {
   simulation::State64 at_;  // trajectoryA at the latest frame
   std::optional<simulation::Linearization> linearAt_;
   simulation::State64 tangent_;
-  long double logSum_ = 0;
+  long double logSum_ = 0;  // of the blocks done
   double seconds_ = 0;
-  // the block under way, and the sum and the sum of squares of the exponents of those done
+  // the block under way (the growths since the last logarithm multiplied in `product_`), and the
+  // sum and the sum of squares of the exponents of the blocks done
+  double product_ = 1;
   long double blockLog_ = 0;
   double blockSeconds_ = 0;
   std::int64_t blocks_ = 0;

@@ -16,11 +16,25 @@ struct State64 {
   double omega2 = 0;
 };
 
+// The sines and cosines of a state's two angles.
+struct AngleTrig {
+  double sin1 = 0;
+  double cos1 = 1;
+  double sin2 = 0;
+  double cos2 = 1;
+};
+
+AngleTrig TrigOf(const State64& at);
+
 // The model linearised at one state: its rates there, and the rates' change along any small
 // change of the state (the Jacobian applied to it).
 class Linearization {
  public:
   Linearization(const ModelCoefficients& coefficients, const State64& at);
+  // The same with the sines and cosines of its angles known.
+  Linearization(const ModelCoefficients& coefficients, const State64& at, const AngleTrig& trig);
+
+  const AngleTrig& Trig() const { return trig_; }
 
   // d/dt of the state.
   const State64& Rates() const { return rates_; }
@@ -30,8 +44,9 @@ class Linearization {
  private:
   double m2L1L2_, mtgL1_, m2L1L1_, m2gL1_, m2gL2_, reducedL2L2_;
   double omega1_, omega2_;
-  double s_, c_, cos1_, cos2_, sin1_, sin2_;
-  double d1_, d2_, inner1_, inner2_;
+  AngleTrig trig_;
+  double s_, c_;
+  double over1_, over2_, inner1_, inner2_;  // over: 1 / the denominator
   State64 rates_;
 };
 
