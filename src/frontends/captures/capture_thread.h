@@ -2,7 +2,8 @@
 // the thread running the program only copies the screen it shows.
 //
 // Files go to a folder of their own as screenshot-0001.png, recording-0001.gif, run-0001.txt and
-// so on (see NumberedFile). Every file written, and every failure, is told to the caller's CaptureReports.
+// so on (see NumberedFile). Every file written, and every failure, is told to the caller's
+// CaptureReports.
 #pragma once
 
 #include <atomic>
