@@ -76,12 +76,16 @@ EMSCRIPTEN_KEEPALIVE const char* ondrevi2_map_error() {
   return error.c_str();
 }
 
-// The frame of the cell's event or failure, the frame limit plus one where the limit came first.
+// The frame of the cell's event, the frame limit plus one where the limit came first, or for a
+// run that failed the frame of its failure plus 2^40 (2^40 itself: a start the program could
+// not begin).
 EMSCRIPTEN_KEEPALIVE double ondrevi2_map_cell(int x, int y) {
   if (!settings) return -3;
   if (!Inside(x, y)) return -2;
   const std::int64_t outcome = map::RunCell(*settings, x, y);
-  return static_cast<double>(outcome == map::kNever ? map::FrameLimit(*settings) + 1 : outcome);
+  if (outcome == map::kNever) return static_cast<double>(map::FrameLimit(*settings) + 1);
+  if (map::IsFailure(outcome)) return 0x1p40 + static_cast<double>(map::FailedFrame(outcome));
+  return static_cast<double>(outcome);
 }
 
 // The whole map as ondrevi2-map's CSV, on this thread; null without a map.

@@ -30,9 +30,11 @@ std::optional<float> SeparationOf(const Lanes& lanes, float length2) {
 PairRun::PairRun(const MapSettings& settings, const CellStart& start)
     : limit_(FrameLimit(settings)),
       part_(settings.until == Until::Part),
+      either_(settings.until == Until::FlipEither),
       length2_(start.length2),
-      sizes_(StepSizesFor(settings.stepSize)),
-      turn_(start.theta2) {
+      sizes_(StepSizesFor(settings.stepSize)) {
+  upper_.Start(start.theta1);
+  lower_.Start(start.theta2);
   current_.theta1A = current_.theta1B = start.theta1;
   current_.theta2A = current_.theta2B = start.theta2;
   const std::optional<simulation::ModelCoefficients> coefficients =
@@ -75,8 +77,11 @@ const PairFrame& PairRun::Step() {
     } else if (*separation > simulation::kPartedSeparation) {
       f.event = PairEvent::Parted;
     }
-  } else if (turn_.FlippedAt(f.theta2A)) {
-    f.event = PairEvent::Flipped;
+  } else {
+    // Both rods are followed every frame, as the map's cell follows them.
+    const bool upper = upper_.OverTheTop(f.theta1A);
+    const bool lower = lower_.OverTheTop(f.theta2A);
+    if (lower || (either_ && upper)) f.event = PairEvent::Flipped;
   }
   if (f.event == PairEvent::Running && f.frame >= limit_) f.event = PairEvent::Limit;
   return f;

@@ -38,10 +38,12 @@ class PairRun {
  private:
   std::int64_t limit_;
   bool part_;
+  bool either_;
   float length2_;
   StepSizes sizes_;
   Lanes lanes_;
-  LowerRodTurn turn_;
+  FollowedAngle upper_;
+  FollowedAngle lower_;
   PairFrame current_;
 };
 

@@ -25,6 +25,7 @@ const maps = [
     '--omega', '4', '--seconds', '10', '--step', '0.05'] },
   { name: 'blowing-up', options: ['--x', 'angle1:-1:1:8', '--y', 'ratio:0.5:3:8', '--until', 'flip',
     '--seconds', '400', '--step', '1.28'] },
+  { name: 'flip-either', options: [...angles(16), '--until', 'flip-either', '--omega', '0'] },
 ];
 
 // The module is built for the page; here it is handed its WebAssembly instead of fetching it.
@@ -63,7 +64,11 @@ for (const { name, options } of maps) {
       let event = frameView()[6];
       while (event === 0) event = model.ccall('ondrevi2_pair_step', 'number', [], []);
       const frame = frameView()[0];
-      if (frame !== cell && !(event === 4 && cell === frame + 1)) {
+      const failed = cell >= 2 ** 40;
+      const expected = failed ? cell - 2 ** 40 : cell;
+      const agrees = event === 4 ? cell === frame + 1
+        : (event === 3) === failed && frame === expected;
+      if (!agrees) {
         fail(`${name}: cell ${i},${j}: the pair ended at frame ${frame} (event ${event}), the cell at ${cell}`);
       }
       cells += 1;
