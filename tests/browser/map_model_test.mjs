@@ -4,7 +4,7 @@
 // default map's angles at 128 x 128 on one thread, beside the desktop map on one thread.
 //   node map_model_test.mjs DESKTOP_MAP MODULE.mjs WORK_DIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -46,6 +46,7 @@ const fail = (message) => {
 
 for (const { name, options } of maps) {
   const csvFile = join(work, `${name}.csv`);
+  rmSync(csvFile, { force: true });  // one there would be taken up, not made again
   execFileSync(desktopMap, [...options, '--threads', '2', '--csv', csvFile], { stdio: 'pipe' });
   const desktop = readFileSync(csvFile, 'utf8');
   if (set(options) !== 0) {
@@ -83,6 +84,7 @@ const timed = (run) => {
   return Number(process.hrtime.bigint() - start) / 1e9;
 };
 set(angles(128));
+rmSync(join(work, 'timed.csv'), { force: true });
 const moduleSeconds = timed(csvOf);
 const desktopSeconds = timed(() => execFileSync(desktopMap,
   [...angles(128), '--threads', '1', '--csv', join(work, 'timed.csv')], { stdio: 'pipe' }));
