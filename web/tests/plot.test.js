@@ -22,7 +22,8 @@ after(async () => {
 const plotView = page => page.evaluate(() => {
   const view = new Float64Array(window.Module.HEAPF64.buffer, window.Module._ondrevi2_measure_view(), 16);
   return {lyapunov: view[2], uncertainty: view[3], fitFrom: view[5], fitTo: view[6],
-          horizon: view[7], maxSeparation: view[8]};
+          horizon: view[7], maxSeparation: view[8], exponent: view[14],
+          exponentUncertainty: view[15]};
 });
 
 async function mainScreen() {
@@ -71,10 +72,15 @@ test('"download trace" saves the --trace of that run; the plot has its --report\
   expect(fs.readFileSync(saved).equals(desktop['trace.csv']), `${saved} differs from ${trace}`);
   const report = JSON.parse(desktop['report.json']);
   const view = await plotView(page);
-  const same = {lyapunov: 'lyapunov_per_second', uncertainty: 'lyapunov_uncertainty_per_second',
+  const same = {lyapunov: 'parting_rate_per_second',
+                uncertainty: 'parting_rate_uncertainty_per_second',
+                exponent: 'lyapunov_per_second',
+                exponentUncertainty: 'lyapunov_uncertainty_per_second',
                 fitFrom: 'fit_from_second', fitTo: 'fit_to_second', horizon: 'horizon_second'};
   for (const [name, field] of Object.entries(same)) {
-    expect(view[name] === report[field], `${name}: the page has ${view[name]}, --report ${report[field]}`);
+    // The report writes null where the view holds NaN (not measured yet).
+    const shown = Number.isNaN(view[name]) ? null : view[name];
+    expect(shown === report[field], `${name}: the page has ${view[name]}, --report ${report[field]}`);
   }
   expect(view.maxSeparation === Math.fround(report.max_separation),
          `largest separation: the page has ${view.maxSeparation}, --report ${report.max_separation}`);
