@@ -3,7 +3,10 @@
 // site as sw.js, with the version of the files it keeps: when they change, so does this
 // script, and the browser installs it (and so the new files) at the next visit that reaches the server; the files a
 // visit shows come from the cache first, so that a server that went away is no delay.
-const kCache = 'ondrevi2-@VERSION@';
+// A site's caches carry its scope: two sites on one origin (last term's folder of a school's web
+// space beside this term's) keep their copies apart, and each removes only its own older ones.
+const kPrefix = `ondrevi2-${self.registration.scope}-`;
+const kCache = `${kPrefix}@VERSION@`;
 const kFiles = ['@FILES@'];
 
 // From the server itself, never the browser's HTTP cache: a file the cache still holds from
@@ -16,7 +19,7 @@ self.addEventListener('install', event => {
 
 self.addEventListener('activate', event => {
   event.waitUntil(caches.keys()
-      .then(names => Promise.all(names.filter(name => name.startsWith('ondrevi2-') && name !== kCache)
+      .then(names => Promise.all(names.filter(name => name.startsWith(kPrefix) && name !== kCache)
           .map(name => caches.delete(name))))
       .then(() => self.clients.claim()));
 });

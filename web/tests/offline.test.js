@@ -96,6 +96,10 @@ test('offline: installable, and after one visit a reload starts without the serv
   await stopSiteServer(hosted);
   await page.reload();
   await d.waitForText(page, 'Graphics adapter = ', 'offline');
+  // "Download for offline use" works without the network too.
+  const offlineCopy = await page.evaluate(() => fetch('ondrevi2.html').then(
+      response => response.ok && response.text(), () => '').then(text => text || ''));
+  expect(offlineCopy.includes('content="offline"'), 'offline, "Download for offline use" fetches nothing');
   expect(await page.$('#measure .plot-area') !== null, 'offline, the page has no plot');
   await page.goto(`${siteUrl}index.html?embed`);
   await d.waitForText(page, 'Graphics adapter = ', 'offline, embedded');
@@ -103,7 +107,7 @@ test('offline: installable, and after one visit a reload starts without the serv
   const index = path.join(copy, 'index.html');
   fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>Ondrevi2</title>', '<title>Ondrevi2 rebuilt</title>'));
   const worker = path.join(copy, 'sw.js');
-  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/ondrevi2-[0-9a-f]+/, 'ondrevi2-rebuilt'));
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/\b[0-9a-f]{16}\b/, 'rebuilt'));
   // The browser pauses its checks for a newer worker a while after those that failed while the
   // server was away: without this pause the new build was not seen in a minute of visits, after
   // it at the first (the checks before this one in a longer file used to give it the time).
@@ -119,4 +123,29 @@ test('offline: installable, and after one visit a reload starts without the serv
   await page.close();
   await stopSiteServer(hosted);
   expect(problems.length === 0, `errors on the page: ${problems.join('; ')}`);
+});
+
+test('two sites on one origin keep their own offline copies', async t => {
+  // Last term's site and this term's, two folders of one school's web space.
+  const space = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-space-'));
+  for (const folder of ['last-term', 'this-term']) fs.cpSync(d.config.site, path.join(space, folder), {recursive: true});
+  const host = await d.serve(space);
+  t.after(() => {
+    fs.rmSync(space, {recursive: true, force: true});
+    return host.close();
+  });
+  const {page, close} = await d.freshPage(browser);
+  const cacheNames = () => page.evaluate(() => caches.keys());
+  for (const folder of ['last-term', 'this-term']) {
+    await page.goto(`${host.url}${folder}/`);
+    await d.waitForText(page, 'Graphics adapter = ', `${folder}: first visit`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+    await d.waitFor(async () => (await cacheNames()).some(name => name.includes(`/${folder}/`)),
+                    `${folder}: no cache of its own`, {shown: async () => JSON.stringify(await cacheNames())});
+  }
+  const names = await cacheNames();
+  for (const folder of ['last-term', 'this-term']) {
+    expect(names.some(name => name.includes(`/${folder}/`)), `${folder}'s offline copy is gone: ${JSON.stringify(names)}`);
+  }
+  await close();
 });

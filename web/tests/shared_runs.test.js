@@ -130,3 +130,13 @@ test('damaged links are refused with a message naming what is wrong, never playe
   expect(await d.storedVideoDat(page) === own, 'the visitor\'s video.dat changed');
   await close();
 });
+
+test('a shared run whose keys end the program says it was played, under the ended state', async () => {
+  const {page, close} = await d.freshPage(browser);
+  await page.goto(d.checkedLink(site.url, 'vga,2.7,{idle 20}E'));
+  await page.waitForSelector('#ended:not([hidden])', {timeout: 15000});
+  await awaitLine(page, 'played');
+  const said = await page.$eval('#shared-run span', span => span.textContent);
+  expect(said === 'A shared run, played to its end: the keys are yours now.', `the line says: ${said}`);
+  await close();
+});
