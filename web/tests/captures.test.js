@@ -137,3 +137,54 @@ test('"record" as MP4 where the browser encodes H.264: a video of 1280 x 960 wit
   await d.waitForText(page, "Press 'H' for Help Menu", 'main screen after recording');
   await close();
 });
+
+test('one recording at a time: clicks while it starts or saves count for nothing, every encoder is closed', async t => {
+  const {page, close, downloaded} = await mainScreen();
+  // Every encoder the page makes, and whether it was closed.
+  await page.evaluate(() => {
+    window.testEncoders = [];
+    const Original = window.VideoEncoder;
+    if (!Original) return;
+    window.VideoEncoder = class extends Original {
+      constructor(init) {
+        super(init);
+        window.testEncoders.push(this);
+      }
+    };
+    window.VideoEncoder.isConfigSupported = Original.isConfigSupported.bind(Original);
+  });
+  const offered = await page.$$eval('#record-format option', options => options.map(o => o.value));
+  if (!offered.includes('mp4')) {
+    t.skip('no MP4: this browser has no H.264 encoder');
+    await close();
+    return;
+  }
+  await page.select('#record-format', 'mp4');
+  const buttonState = () => page.$eval('#record', button => [button.dataset.state, button.textContent]);
+  // Three clicks at once: the first starts, the others fall while it starts.
+  await page.evaluate(() => {
+    for (let i = 0; i < 3; i++) document.getElementById('record').click();
+  });
+  await d.waitFor(async () => (await buttonState())[0] === 'recording', 'the recording did not start',
+                  {shown: async () => JSON.stringify(await buttonState())});
+  expect(JSON.stringify(await buttonState()) === '["recording","stop recording"]', `the button: ${await buttonState()}`);
+  await d.framesPass(page, 30);
+  // Stop, and two more clicks while it saves.
+  const during = await page.evaluate(() => {
+    const button = document.getElementById('record');
+    button.click();
+    const saving = [button.dataset.state, button.textContent];
+    button.click();
+    button.click();
+    return saving;
+  });
+  expect(JSON.stringify(during) === '["saving","saving"]', `while saving the button is ${during}`);
+  await downloaded('ondrevi2.mp4', 20000);
+  await d.waitFor(async () => (await buttonState())[0] === 'idle', 'the button does not come back',
+                  {shown: async () => JSON.stringify(await buttonState())});
+  expect(JSON.stringify(await buttonState()) === '["idle","record"]', `after saving the button is ${await buttonState()}`);
+  const encoders = await page.evaluate(() => window.testEncoders.map(encoder => encoder.state));
+  expect(JSON.stringify(encoders) === '["closed"]', `the encoders made: ${JSON.stringify(encoders)}`);
+  expect(await page.title() === 'Ondrevi2', `the title is "${await page.title()}" after`);
+  await close();
+});
