@@ -66,3 +66,40 @@ test('?embed in another page\'s frame: the picture fills it, a click gives the p
   }
   await close();
 });
+
+// What of the shared run's line shows: its words, and which of its buttons are on the screen.
+const sharedLine = page => page.evaluate(() => {
+  const line = document.getElementById('shared-run');
+  const shown = element => element.getClientRects().length > 0;
+  const picture = document.getElementById('screen-area').getBoundingClientRect();
+  const box = line.getBoundingClientRect();
+  return {shown: shown(line), state: line.dataset.state, words: line.querySelector('span').textContent,
+          buttons: [...line.querySelectorAll('button')].filter(shown).map(button => button.textContent),
+          below: box.top >= picture.bottom - 0.5 && box.bottom <= innerHeight + 0.5};
+});
+
+test('?embed says why a shared link was refused, under the picture', async () => {
+  const {page, close} = await d.freshPage(browser, {width: 640, height: 520});
+  await page.goto(`${site.url}index.html?embed#run=vga,2.7,%ZZ,00000000`);
+  await d.waitFor(async () => (await sharedLine(page)).state === 'refused', 'the link was not refused');
+  await d.waitForText(page, 'Graphics adapter = ', 'the visitor\'s own program');
+  const line = await sharedLine(page);
+  expect(line.shown && line.below, `the refusal is not shown under the picture: ${JSON.stringify(line)}`);
+  expect(line.words === 'This link\'s run cannot be played: bad escape "%ZZ" at character 9 of the run.',
+         `the line says: ${line.words}`);
+  await close();
+});
+
+test('?embed offers "watch again" and "leave" for a played run', async () => {
+  const {page, close} = await d.freshPage(browser, {width: 640, height: 520});
+  await page.goto(`${d.checkedLink(`${site.url}index.html?embed`, 'vga,2.7,{idle 20}P')}`);
+  await d.waitFor(async () => (await sharedLine(page)).state === 'played', 'the run was not played',
+                  {timeout: 15000, shown: async () => JSON.stringify(await sharedLine(page))});
+  const line = await sharedLine(page);
+  expect(line.shown && line.below && JSON.stringify(line.buttons) === '["watch again","leave"]',
+         `the line in the frame: ${JSON.stringify(line)}`);
+  await page.click('#shared-run button:nth-of-type(2)');
+  await d.waitForText(page, 'Graphics adapter = ', 'left: the visitor\'s own first run', 15000);
+  expect(!(await sharedLine(page)).shown, 'the line stays after leaving');
+  await close();
+});
