@@ -2,6 +2,7 @@
 // kept by its service worker (installable, a reload without the server, a new build arriving).
 'use strict';
 const fs = require('node:fs');
+const crypto = require('node:crypto');
 const os = require('node:os');
 const path = require('node:path');
 const {spawn} = require('node:child_process');
@@ -103,16 +104,33 @@ test('offline: installable, and after one visit a reload starts without the serv
   expect(await page.$('#measure .plot-area') !== null, 'offline, the page has no plot');
   await page.goto(`${siteUrl}index.html?embed`);
   await d.waitForText(page, 'Graphics adapter = ', 'offline, embedded');
-  // A new build: another page and so another service worker.
+  // A new build: another page and so another service worker, which names the page's new bytes.
   const index = path.join(copy, 'index.html');
-  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>Ondrevi2</title>', '<title>Ondrevi2 rebuilt</title>'));
+  const oldPage = fs.readFileSync(index, 'utf8');
+  const newPage = oldPage.replace('<title>Ondrevi2</title>', '<title>Ondrevi2 rebuilt</title>');
+  const sha256 = text => crypto.createHash('sha256').update(text).digest('hex');
   const worker = path.join(copy, 'sw.js');
-  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/\b[0-9a-f]{16}\b/, 'rebuilt'));
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/\b[0-9a-f]{16}\b/, 'rebuilt')
+      .split(sha256(oldPage)).join(sha256(newPage)));
   // The browser pauses its checks for a newer worker a while after those that failed while the
   // server was away: without this pause the new build was not seen in a minute of visits, after
   // it at the first (the checks before this one in a longer file used to give it the time).
   await d.lasting(15000);
   hosted = await startSiteServer(copy, hosted.port);
+  // Uploaded file by file, sw.js first: visited half-way, the new worker finds the page of the
+  // build before and keeps nothing of it; the old build stays.
+  const halfWay = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});
+    // The install, refused or not, is over once no worker installs.
+    while (registration.installing) await new Promise(resolve => setTimeout(resolve, 50));
+    return {waiting: registration.waiting !== null, caches: await caches.keys()};
+  });
+  expect(!halfWay.waiting && !halfWay.caches.some(name => name.endsWith('-rebuilt')),
+         `half-way through the upload the new build was kept: ${JSON.stringify(halfWay)}`);
+  await page.goto(siteUrl);
+  expect(await page.title() === 'Ondrevi2', `half-way through the upload the page is "${await page.title()}"`);
+  fs.writeFileSync(index, newPage);
   // The worker updates in the background after a visit that reaches the server, which a
   // loaded machine may take a while to do: each visit gives it another chance.
   await d.waitFor(async () => {
