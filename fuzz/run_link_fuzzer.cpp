@@ -31,8 +31,8 @@ std::string Checked(std::string_view text) {
     link += escape;
   }
   char check[10];
-  const auto crc = ::crc32(0, reinterpret_cast<const Bytef*>(text.data()),
-                           static_cast<uInt>(text.size()));
+  const auto crc =
+      ::crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
   std::snprintf(check, sizeof check, ",%08lx", static_cast<unsigned long>(crc));
   return link + check;
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/run and scripts/test: installs the Debian packages a purpose needs, then
 # configures with the CMake preset $ONDREVI2_PRESET (default release, see CMakePresets.json)
 # and builds into that preset's folder (or $ONDREVI2_BUILD_DIR).
@@ -20,13 +21,15 @@ ondrevi2_run_packages=(
 # What the tests, the benchmarks and the fuzzers need besides: GoogleTest and Google Benchmark,
 # giflib (the tests read recordings back and check the GIF encoder against it), clang for the
 # fuzzers, an X server, a window manager and X tools for the window tests, strace
-# for the fault tests, and the Debian, desktop and AppStream tools for the package tests.
+# for the fault tests, the Debian, desktop and AppStream tools for the package tests, and
+# clang-format and shellcheck for the lint tests.
 ondrevi2_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
   dpkg-dev file lintian desktop-file-utils appstream libglib2.0-bin librsvg2-bin man-db
   git time strace
+  clang-format shellcheck
 )
 
 # Both: what scripts/test (and scripts/web --test) install.
@@ -65,7 +68,7 @@ ondrevi2_lock_wait_words() {
 # ondrevi2_lock_wait seconds; then gives up with status 2. (apt's DPkg::Lock::Timeout would
 # wait for dpkg's lock only, not for the lock of the package lists that apt-get update takes.)
 ondrevi2_apt_get() {
-  local deadline=$((SECONDS + ondrevi2_lock_wait)) waiting= attempt holder
+  local deadline=$((SECONDS + ondrevi2_lock_wait)) waiting='' attempt holder
   attempt=$(mktemp)
   while :; do
     if ondrevi2_as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" >"$attempt" 2>&1; then

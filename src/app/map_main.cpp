@@ -127,8 +127,7 @@ int Run(const map::MapCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> status =
-          app::PrintInfoAsked(argc, argv, kProgram, map::kMapUsage)) {
+  if (const std::optional<int> status = app::PrintInfoAsked(argc, argv, kProgram, map::kMapUsage)) {
     return *status;
   }
   try {

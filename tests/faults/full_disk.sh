@@ -6,6 +6,7 @@
 #   full_disk.sh HEADLESS
 # Exits 77 (skip) where a tmpfs may not be mounted (it needs root).
 set -uo pipefail
+# shellcheck source=../support/common.sh
 . "$(dirname "$0")/../support/common.sh"
 
 headless=$(realpath "$1")

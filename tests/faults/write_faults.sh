@@ -9,6 +9,7 @@
 #   write_faults.sh HEADLESS
 # Exits 77 (skip) when strace is missing or may not trace here.
 set -uo pipefail
+# shellcheck source=../support/common.sh
 . "$(dirname "$0")/../support/common.sh"
 
 headless=$(realpath "$1")
@@ -23,14 +24,15 @@ make_work_folder
 
 passed=0
 
-# The arguments of a run of each write path, from a folder holding dat/ (the work folder).
+# Sets `args` to the arguments of a run of write path $1, from a folder holding dat/ (the work
+# folder).
 args_for() {
   case $1 in
-    video.dat) echo "--workdir dat --keys {enter}{enter} --frames 3 --text screen.txt" ;;
-    shot.png) echo "--workdir dat --frames 3 --screenshot shot.png" ;;
-    screen.txt) echo "--workdir dat --frames 3 --text screen.txt" ;;
-    trace.csv) echo "--workdir dat --frames 3 --trace trace.csv" ;;
-    record.gif) echo "--workdir dat --frames 3 --record record.gif" ;;
+    video.dat) args=(--workdir dat --keys '{enter}{enter}' --frames 3 --text screen.txt) ;;
+    shot.png) args=(--workdir dat --frames 3 --screenshot shot.png) ;;
+    screen.txt) args=(--workdir dat --frames 3 --text screen.txt) ;;
+    trace.csv) args=(--workdir dat --frames 3 --trace trace.csv) ;;
+    record.gif) args=(--workdir dat --frames 3 --record record.gif) ;;
   esac
 }
 
@@ -49,9 +51,9 @@ prepare() {
 run_traced() {
   local path=$1
   shift
+  args_for "$path"
   # The braces take the shell's own note of a run killed on purpose.
-  # shellcheck disable=SC2046
-  { (cd "$work/run" && strace -qq -y -o "$work/strace.log" "$@" "$headless" $(args_for "$path")) \
+  { (cd "$work/run" && strace -qq -y -o "$work/strace.log" "$@" "$headless" "${args[@]}") \
     >/dev/null 2>"$work/err" </dev/null; } 2>/dev/null
   status=$?
 }
@@ -219,7 +221,8 @@ for path in video.dat shot.png; do
   if [ -z "$left" ]; then
     fail "$path: the kill before the rename left no temporary (status $status)"
   else
-    (cd "$work/run" && "$headless" $(args_for "$path")) >/dev/null 2>&1 </dev/null
+    args_for "$path"
+    (cd "$work/run" && "$headless" "${args[@]}") >/dev/null 2>&1 </dev/null
     [ -z "$(temporaries_left)" ] || fail "$path: the next run left $(temporaries_left)"
   fi
   [ $failures -eq $before ] && passed=$((passed + 1)) &&

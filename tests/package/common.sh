@@ -1,6 +1,8 @@
+# shellcheck shell=bash
 # Sourced by the package tests: checks of an installed tree (a scratch prefix or a package
 # extracted with dpkg -x) that both make. Uses fail() and `work` from support/common.sh, which the
 # window tests' common.sh brings with the runs under Xvfb.
+# shellcheck source=../window/common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../window/common.sh"
 
 expected_files=$(dirname "${BASH_SOURCE[0]}")/installed_files.txt

@@ -5,6 +5,7 @@
 #   deb_test.sh BUILD_DIR VERSION
 # Exits 77 (skip) only when a tool is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 build=$(realpath "$1")

@@ -7,6 +7,7 @@
 #   install_test.sh BUILD_DIR VERSION
 # Exits 77 (skip) only when a tool is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then

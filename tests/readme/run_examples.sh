@@ -7,6 +7,7 @@
 # installing into "$HOME/.local" stays inside the test.
 #   tests/readme/run_examples.sh [REPOSITORY]      (default: the repository holding this script)
 set -uo pipefail
+# shellcheck source=../window/common.sh
 . "$(dirname "$0")/../window/common.sh"
 if [ "${1:-}" != --inside ]; then
   repository=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -17,7 +18,8 @@ repository=$2
 make_work_folder
 
 git clone --quiet "$repository" "$work/clone" || { echo "FAIL: git clone $repository"; exit 1; }
-cd "$work/clone"
+# Never on in another folder: the examples reset and clean the checkout they run in.
+cd "$work/clone" || { echo "FAIL: cd $work/clone"; exit 1; }
 
 echo "scripts/run:"
 scripts/run >"$work/run.out" 2>&1 &

@@ -5,6 +5,7 @@
 # apt-get and dpkg-query are stand-ins here that answer as the real ones do.
 #   package_lock_test.sh
 set -uo pipefail
+# shellcheck source=../window/common.sh
 . "$(dirname "$0")/../window/common.sh"
 setup=$(cd "$(dirname "$0")/../../scripts" && pwd)/setup.sh
 make_work_folder
@@ -38,6 +39,7 @@ install_case() {
   rm -f "$work/calls"
   (
     export PATH="$work/bin:$PATH" COUNT=$work/calls LOCKED=$locked THEN=$then
+    # shellcheck source=../../scripts/setup.sh
     . "$setup"
     set +e
     ondrevi2_as_root() { "$@"; }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests written in shell: the skip when a tool is missing, a scratch folder,
 # failures counted so that a test reports every fault it finds before it fails, and the
 # video.dat they start from.

@@ -6,6 +6,7 @@
 #   colour_depth_test.sh ONDREVI2
 # Exits 77 (skip) only when xvfb-run or xdotool is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 case ${1:-} in

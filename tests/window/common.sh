@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the window tests (and the tests that start the window): support/common.sh, and the
 # one way they run under Xvfb.
 #
@@ -6,6 +7,7 @@
 # for each screen it tries (run_inside_xvfb) and, where it asks, with no display at all
 # (run_inside_without_display); then finish_runs says PASS or FAIL. The inner half reads ARG...
 # from $2 on and exits 0, or 1 after a fault.
+# shellcheck source=../support/common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/common.sh"
 
 inside_failed=0
@@ -40,7 +42,8 @@ finish_runs() {
 start_program() {
   local folder=$1
   shift
-  (cd "$folder" && exec "$program" "$@") >"$work/out" 2>"$work/err" &
+  (cd "$folder" && exec "${program:?}" "$@") >"$work/out" 2>"$work/err" &
+  # shellcheck disable=SC2034 # pid: for the test that called, with wid
   pid=$!
   wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
   [ -n "$wid" ] || { fail "no window named Ondrevi2: $(cat "$work/err")"; return 1; }
@@ -82,6 +85,7 @@ await_end() {
     killed=1
   fi
   wait "$1"
+  # shellcheck disable=SC2034 # end_status: for the test that called
   end_status=$?
   return $killed
 }

@@ -5,6 +5,7 @@
 #   no_display_test.sh ONDREVI2
 # Exits 77 (skip) only when xvfb-run is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 message='ondrevi2: no display to open a window on; ondrevi2-headless runs without one'

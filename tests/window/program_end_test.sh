@@ -7,6 +7,7 @@
 #   program_end_test.sh ONDREVI2 CLOSE_WINDOW
 # Exits 77 (skip) only when xvfb-run or xdotool is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
@@ -79,7 +80,9 @@ for signal in TERM INT; do
 done
 end_case "paused-TERM" yes TERM p
 # Each "-" makes every frame idle one refresh interval longer: 18 of them idle 0.3 s a frame.
-settle=3 end_case "long-idle-INT" yes INT $(printf 'minus %.0s' $(seq 18))
+minus_keys=()
+for _ in $(seq 18); do minus_keys+=(minus); done
+settle=3 end_case "long-idle-INT" yes INT "${minus_keys[@]}"
 end_case "dialog-close" no close
 end_case "main-screen-close" yes close
 

@@ -5,6 +5,7 @@
 #   program_options_test.sh ONDREVI2 VERSION
 # Exits 77 (skip) only when xvfb-run or xdotool is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then

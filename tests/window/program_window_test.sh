@@ -8,6 +8,7 @@
 #   program_window_test.sh ONDREVI2 ONDREVI2_HEADLESS
 # Exits 77 (skip) only when xvfb-run, xdotool or ImageMagick is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
@@ -45,8 +46,8 @@ picture_rows() {
 # Compares region $1 (WxH+X+Y of the 1280 x 960 picture) of the window with expected.png; a few
 # tries, since the window may still be drawing.
 check_region() {
-  local try differing
-  for try in 1 2 3 4 5 6 7 8; do
+  local differing
+  for _ in 1 2 3 4 5 6 7 8; do
     sleep 0.4
     /usr/bin/import -window "$wid" -depth 8 "png:$work/shot.png" 2>/dev/null || continue
     /usr/bin/convert "$work/shot.png" -crop "$1" +repage "$work/shot-region.png"

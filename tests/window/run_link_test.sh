@@ -7,6 +7,7 @@
 #   run_link_test.sh ONDREVI2 ONDREVI2_HEADLESS
 # Exits 77 (skip) only when xvfb-run, xdotool or ImageMagick is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then

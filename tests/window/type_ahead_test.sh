@@ -5,6 +5,7 @@
 #   type_ahead_test.sh PROBE ONDREVI2
 # Exits 77 (skip) only when xvfb-run or xdotool is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
@@ -48,7 +49,9 @@ pid=$!
 wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
 if [ -n "$wid" ]; then
   sleep 0.5
-  xdotool key --window "$wid" --delay 60 $(printf 'minus %.0s' $(seq 18))
+  minus_keys=()
+  for _ in $(seq 18); do minus_keys+=(minus); done
+  xdotool key --window "$wid" --delay 60 "${minus_keys[@]}"
   sleep 3
   xdotool type --window "$wid" --delay 5 "$(printf 'c%.0s' $(seq 60))"
   sleep 6

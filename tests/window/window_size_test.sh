@@ -7,6 +7,7 @@
 #   window_size_test.sh PROBE
 # Exits 77 (skip) only when a tool is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
@@ -92,8 +93,8 @@ echo "$name: window ${w}x${h} at $x,$y, frame $left $right $top $bottom, work ar
 
 # The window's pixels against the pattern; a few tries while it settles.
 check_pixels() {
-  local try report
-  for try in 1 2 3 4 5 6; do
+  local report
+  for _ in 1 2 3 4 5 6; do
     sleep 0.3
     /usr/bin/import -window "$wid" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || continue
     report=$("$probe" check 12 "$work/shot.ppm") && { echo "$name, $1: $report"; return 0; }

@@ -5,6 +5,7 @@
 #   window_test.sh PROBE ICON.png
 # Exits 77 (skip) only when xvfb-run, xdotool, xprop or ImageMagick is missing.
 set -uo pipefail
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 if [ "${1:-}" != --inside ]; then
@@ -53,8 +54,8 @@ window_size() {
 # Compares a screenshot of the window with the pattern of mode $1 (as $3 frames of `animate`
 # leave it); a few tries, since the window may still be mapping or settling after a resize.
 check_pixels() {
-  local try report
-  for try in 1 2 3 4 5; do
+  local report
+  for _ in 1 2 3 4 5; do
     sleep 0.3
     /usr/bin/import -window "$wid" -depth 8 "ppm:$work/shot.ppm" 2>"$work/import.err" || continue
     report=$("$probe" check "$1" "$work/shot.ppm" "${3:-0}") && {
