@@ -7,6 +7,7 @@
 # site of two small files, and every package counts as installed.
 #   web_host_test.sh
 set -uo pipefail
+# shellcheck source=../window/common.sh
 . "$(dirname "$0")/../window/common.sh"
 require_tools python3 flock
 web=$(cd "$(dirname "$0")/../../scripts" && pwd)/web
