@@ -43,13 +43,15 @@ std::ostream& operator<<(std::ostream& out, const Played& p) {
   return out << "(" << p.picture << ", " << p.delay << ")";
 }
 
+// A row of a table: pictures shown, the end, and the frames they should make.
+struct Case {
+  const char* name;
+  std::vector<Shown> shown;
+  std::int64_t end;
+  std::vector<Played> played;
+};
+
 TEST(GifFrameScheduleTest, FramesAndDelays) {
-  struct Case {
-    const char* name;
-    std::vector<Shown> shown;
-    std::int64_t end;
-    std::vector<Played> played;
-  };
   const Case cases[] = {
       {"sixty a second: one picture in six falls out, two hundredths each",
        {{0, 0},
@@ -105,12 +107,6 @@ TEST(GifFrameScheduleTest, FramesAndDelays) {
 // A recording that ends in a wait for a key ends on a still picture: its frame lasts two
 // seconds at least, whatever would have made it shorter.
 TEST(GifFrameScheduleTest, EndingInAWaitHoldsTheLastPicture) {
-  struct Case {
-    const char* name;
-    std::vector<Shown> shown;
-    std::int64_t end;
-    std::vector<Played> played;
-  };
   const Case cases[] = {
       {"a pause stopped one refresh interval after its picture came",
        {{0, 0}, {1, kRefresh}, {2, 2 * kRefresh}},
