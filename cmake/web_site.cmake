@@ -1,26 +1,36 @@
 # The browser edition's folder of static files, made at build time (cmake -P):
 #
-#   index.html, *.js, page/*            the page (its own scripts, and those around the picture)
+#   index.html, page/*.js, page/**.css  the page: its bundled modules and its style
 #   vendor/mp4-muxer-5.2.2/             what the page's MP4 recordings are muxed with
 #   ondrevi2.js, ondrevi2.wasm          the program
 #   manifest.webmanifest, icons/        what installs the page as an app
 #   sw.js                               the service worker that keeps these files offline
 #   ondrevi2.html                       the edition for offline use: all of it in one file
 #
-# Variables: WEB (the web/ folder), ICONS (packaging/icons), PROGRAM_JS and PROGRAM_WASM (the
-# program for the page), SINGLE_JS (the program with its module inside), SITE (the folder made).
+# Variables: WEB (the web/ folder), BUNDLE (the folder of the page's bundled modules: main.js
+# and head.js), ICONS (packaging/icons), PROGRAM_JS and PROGRAM_WASM (the program for the page),
+# SINGLE_JS (the program with its module inside), SITE (the folder made).
 
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/page ${SITE}/icons)
 
 file(READ ${WEB}/index.html page)
 file(WRITE ${SITE}/index.html "${page}")
-# The page's scripts, by their place under web/ (as index.html loads them).
-file(GLOB page_files RELATIVE ${WEB} ${WEB}/*.js ${WEB}/page/*.css ${WEB}/page/*.js)
-list(REMOVE_ITEM page_files page/service_worker.js)
+# The page's style by its place under web/, its scripts as the bundle makes them, both as
+# index.html loads them; source_of_<name> says where each comes from.
+file(GLOB_RECURSE styles RELATIVE ${WEB} ${WEB}/page/*.css)
+set(page_files "")
+foreach(name IN LISTS styles)
+  list(APPEND page_files ${name})
+  set(source_of_${name} ${WEB}/${name})
+endforeach()
+foreach(name IN ITEMS head.js main.js)
+  list(APPEND page_files page/${name})
+  set(source_of_page/${name} ${BUNDLE}/${name})
+endforeach()
 foreach(name IN LISTS page_files)
   get_filename_component(folder ${name} DIRECTORY)
-  file(COPY ${WEB}/${name} DESTINATION ${SITE}/${folder})
+  file(COPY ${source_of_${name}} DESTINATION ${SITE}/${folder})
 endforeach()
 set(muxer vendor/mp4-muxer-5.2.2/mp4-muxer.js)
 file(COPY ${WEB}/vendor/mp4-muxer-5.2.2 DESTINATION ${SITE}/vendor)
@@ -44,9 +54,9 @@ endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 version)
 list(JOIN quoted ", " files)
-file(READ ${WEB}/page/service_worker.js worker)
+file(READ ${WEB}/page/service_worker.template.js worker)
 string(REPLACE "@VERSION@" "${version}" worker "${worker}")
-string(REPLACE "@FILES@" "${files}" worker "${worker}")
+string(REPLACE "'@FILES@'" "${files}" worker "${worker}")
 file(WRITE ${SITE}/sw.js "${worker}")
 
 # The edition for offline use: the page's style and scripts written into it, the muxer (which
@@ -66,7 +76,7 @@ endfunction()
 
 set(single "${page}")
 foreach(name IN LISTS page_files)
-  inline_text(${WEB}/${name} text)
+  inline_text(${source_of_${name}} text)
   if(name MATCHES "\\.css$")
     set(tag "<link rel=\"stylesheet\" href=\"${name}\">")
     set(inline "<style>\n${text}</style>")

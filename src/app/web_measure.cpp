@@ -6,13 +6,8 @@
 
 #include <string>
 
+#include "frontends/web/page_api.h"
 #include "measure/page_feed.h"
-
-// clang-format off
-EM_JS(void, TellThePlot, (), {
-  if (Module.ondrevi2Measured) Module.ondrevi2Measured();
-});
-// clang-format on
 
 namespace app {
 namespace {
@@ -26,7 +21,7 @@ void FeedThePage(program::RunOptions& options) {
   feed.BeginRun();
   options.frameDrawn = [](std::int64_t frame) {
     feed.FrameDrawn(frame);
-    TellThePlot();
+    frontends::TellThePage(frontends::page_event::kMeasured);
   };
   options.frameEnded = [](std::int64_t frame, std::int64_t idleIterations) {
     feed.FrameEnded(frame, idleIterations);
@@ -35,13 +30,10 @@ void FeedThePage(program::RunOptions& options) {
 
 }  // namespace app
 
-// The view of doubles (measure/page_feed.h); it stays where it is.
 extern "C" EMSCRIPTEN_KEEPALIVE const double* ondrevi2_measure_view() {
   return app::feed.View();
 }
 
-// Rows [from, from + count) of the run's trace as it stands, the header before row 0; the
-// length in bytes with ondrevi2_trace_text_length. Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_trace_text(double from, double count) {
   app::traceText =
       app::feed.TraceText(static_cast<std::int64_t>(from), static_cast<std::int64_t>(count));

@@ -1,6 +1,7 @@
 #include "display/help_screen.h"
 
 #include "display/main_screen.h"
+#include "platform/shown_screen.h"
 #include "platform/text.h"
 #include "setup/wait_for_key.h"
 #include "simulation/state.h"
@@ -32,6 +33,7 @@ void TwoPartLine(const char* first, const char* second) {
 void ShowHelp() {
   const bool fullSpeed = simulation::state.delayFactor == 0;
 
+  platform::ShowingScreen(platform::ShownScreen::kHelp);
   ShowCreditLine();
   Colour(2);
   Line("You may copy this program and share it freely, but only intact and unaltered.");

@@ -3,6 +3,7 @@
 #include "display/state.h"
 #include "platform/arithmetic.h"
 #include "platform/graphics.h"
+#include "platform/shown_screen.h"
 #include "platform/text.h"
 #include "setup/state.h"
 #include "setup/text_rows.h"
@@ -20,6 +21,7 @@ bool IsColourScreen() {
 void DrawMainScreen() {
   const bool colour = IsColourScreen();
 
+  platform::ShowingScreen(platform::ShownScreen::kMain);
   platform::ClearScreen();
   platform::PrintText("double pendulum", Then::EndLine);
   platform::LocateCursor(1, 45);

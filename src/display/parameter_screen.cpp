@@ -5,6 +5,7 @@
 #include "display/main_screen.h"
 #include "platform/arithmetic.h"
 #include "platform/graphics.h"
+#include "platform/shown_screen.h"
 #include "platform/text.h"
 #include "setup/entry_fields.h"
 #include "setup/state.h"
@@ -77,6 +78,7 @@ void EnterParameters() {
   simulation::PendulumState& a = simulation::state.trajectoryA;
   simulation::PendulumState& b = simulation::state.trajectoryB;
 
+  platform::ShowingScreen(platform::ShownScreen::kParameters);
   platform::ClearScreen();
   DrawSketch();
   PrintLabels();

@@ -158,7 +158,7 @@ void FatalStop(int code, HandlerSlot where) {
   }
   DropTypedAheadKeys();
   {
-    KeyWaitScope wait;
+    KeyWaitScope wait(KeyQuestion::kAnyKey);
     while (PollKey().empty()) {
     }
   }

@@ -7,7 +7,8 @@
 namespace platform {
 namespace {
 bool waitingForKey = false;
-}
+KeyQuestion question = KeyQuestion::kNone;
+}  // namespace
 
 std::string PollKey() {
   return CurrentBackend().PollKey(screen, waitingForKey);
@@ -17,14 +18,21 @@ void DropTypedAheadKeys() {
   CurrentBackend().DropTypedAhead();
 }
 
-KeyWaitScope::KeyWaitScope() : previous_(std::exchange(waitingForKey, true)) {}
+KeyWaitScope::KeyWaitScope(KeyQuestion asked)
+    : previous_(std::exchange(waitingForKey, true)),
+      previousQuestion_(std::exchange(question, asked)) {}
 
 KeyWaitScope::~KeyWaitScope() {
   waitingForKey = previous_;
+  question = previousQuestion_;
 }
 
 bool WaitingForKey() {
   return waitingForKey;
+}
+
+KeyQuestion AskedQuestion() {
+  return question;
 }
 
 }  // namespace platform

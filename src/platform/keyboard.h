@@ -12,18 +12,30 @@ std::string PollKey();
 // Drops the keys typed ahead.
 void DropTypedAheadKeys();
 
-// Marks a wait for a key (pause, dialog field, fatal report) for the backend.
+// What a wait for a key asks for, for hosts that explain the program (the page's keypad and
+// hints); the program itself never reads it.
+enum class KeyQuestion {
+  kNone,        // no wait: the program runs and only looks for keys
+  kAnyKey,      // any key goes on (a pause, the help page, a message)
+  kTypedEntry,  // a field typed and ended with Enter
+  kSomeKeys,    // a few keys mean something, the others nothing (the ring's + and -)
+};
+
+// Marks a wait for a key (pause, dialog field, fatal report) for the backend, and what it
+// asks for.
 class KeyWaitScope {
  public:
-  KeyWaitScope();
+  explicit KeyWaitScope(KeyQuestion question);
   ~KeyWaitScope();
   KeyWaitScope(const KeyWaitScope&) = delete;
   KeyWaitScope& operator=(const KeyWaitScope&) = delete;
 
  private:
   bool previous_;
+  KeyQuestion previousQuestion_;
 };
 
 bool WaitingForKey();
+KeyQuestion AskedQuestion();
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/shown_screen.h"
 #include "platform/text_file.h"
 #include "program/command_keys.h"
 #include "program/overflow_handler.h"
@@ -154,6 +155,7 @@ void ResetProgram() {
   state = simulation::SimulationState{};
   frameHooks = FrameHooks{};
   display::state = display::DisplayState{};
+  platform::ShowingScreen(platform::ShownScreen::kStart);
   setup::state = setup::SetupState{};
 }
 

@@ -45,7 +45,7 @@ void CalibrateAspect() {
       platform::SetWorldWindow(StoreSingle(Divide(-400.0L, metrics.aspect)), -100,
                                StoreSingle(Divide(400.0L, metrics.aspect)), 100);
       DrawRing(degreeFactor);
-      WaitForKey();
+      WaitForKey(platform::KeyQuestion::kSomeKeys);
       if (state.lastKey == "+") {
         metrics.aspect = StoreSingle(metrics.aspect + static_cast<long double>(0.05f));
       } else if (state.lastKey == "-") {

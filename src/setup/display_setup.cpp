@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/rounding.h"
 #include "platform/screen.h"
+#include "platform/shown_screen.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 #include "setup/calibrate_aspect.h"
@@ -120,6 +121,7 @@ void WriteVideoFile() {
 }  // namespace
 
 void SetUpDisplay() {
+  platform::ShowingScreen(platform::ShownScreen::kDisplaySetUp);
   platform::RunAsSetupTools([] {
     platform::TrapErrors(ModeProbeHandler);
     platform::RunGuarded([] { platform::OpenTextFile(kFileName, platform::FileMode::Reading); });

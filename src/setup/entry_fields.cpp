@@ -26,7 +26,7 @@ void OpenField(int cells) {
 
 // The next key's code: the code of its first character (0 for an extended key).
 unsigned char NextKeyCode() {
-  platform::KeyWaitScope wait;
+  platform::KeyWaitScope wait(platform::KeyQuestion::kTypedEntry);
   std::string key;
   do {
     key = platform::PollKey();

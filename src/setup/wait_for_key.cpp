@@ -6,9 +6,9 @@
 
 namespace setup {
 
-void WaitForKey() {
-  platform::RunAsSetupTools([] {
-    platform::KeyWaitScope wait;
+void WaitForKey(platform::KeyQuestion question) {
+  platform::RunAsSetupTools([question] {
+    platform::KeyWaitScope wait(question);
     do {
       state.lastKey = platform::PollKey();
     } while (state.lastKey.empty());

@@ -11,6 +11,7 @@ namespace testing_support {
 
 std::string ScriptedBackend::PollKey(const platform::ScreenState&, bool waiting) {
   if (waiting) ++waitingPolls;
+  if (onPoll) onPoll();
   if (next_ >= keys_.size()) {
     if (keepPolling_ && !waiting) return {};
     throw platform::StopRun{platform::StopReason::KeysUsedUp};
@@ -37,6 +38,7 @@ RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOpti
 
   ScriptedBackend backend(keys);
   if (options.frames != 0) backend.KeepPollingAfterKeys();
+  backend.onPoll = options.onPoll;
   program::RunOptions run;
   run.adapter = platform::Offers(options.adapter);
   run.workFolder = result.folder;

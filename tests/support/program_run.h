@@ -31,6 +31,7 @@ class ScriptedBackend : public platform::Backend {
   std::vector<std::int64_t> idles;
   int waitingPolls = 0;
   int drops = 0;
+  std::function<void()> onPoll;  // at each poll, before it takes its key
 
  private:
   std::vector<std::string> keys_;
@@ -50,6 +51,8 @@ struct RunOptions {
   std::function<void(const std::filesystem::path&)> prepare;
   // Called after each frame's drawing with the frame's number (from 1, as program::Run counts).
   std::function<void(int)> onFrame;
+  // Called at each poll, before it takes its key.
+  std::function<void()> onPoll;
 };
 
 struct RunResult {

@@ -205,7 +205,7 @@ double SecondsSince(Clock::time_point start) {
 }
 
 void ShowKeys(const std::string& command, int animatedFrames) {
-  platform::KeyWaitScope waiting;
+  platform::KeyWaitScope waiting(platform::KeyQuestion::kAnyKey);
   platform::PollKey();
   std::printf("ready\n");
   std::fflush(stdout);
@@ -255,7 +255,7 @@ void Spin(double seconds, std::int64_t idle) {
 }
 
 void Wait(double seconds) {
-  platform::KeyWaitScope waiting;
+  platform::KeyWaitScope waiting(platform::KeyQuestion::kAnyKey);
   platform::PollKey();
   const double cpuStart = CpuSeconds();
   const Clock::time_point start = Clock::now();

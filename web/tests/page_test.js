@@ -213,6 +213,32 @@ async function main() {
       }
     });
 
+    await check('under Content-Security-Policy: script-src \'self\' \'wasm-unsafe-eval\' the page and the program run', async () => {
+      // Scripts from the site only, and the WebAssembly compiled; nothing inline.
+      const strict = await serve(siteDir, {'Content-Security-Policy': "script-src 'self' 'wasm-unsafe-eval'"});
+      const {context, page} = await freshPage(browser, problems);
+      await page.evaluateOnNewDocument(() => {
+        window.refused = [];
+        document.addEventListener('securitypolicyviolation',
+                                  event => window.refused.push(`${event.violatedDirective} ${event.blockedURI}`));
+      });
+      await page.goto(`http://127.0.0.1:${strict.address().port}/`);
+      await firstRunToMainScreen(page);
+      await expectPlotting(page, 'under the policy');
+      const refused = await page.evaluate(() => window.refused);
+      expect(refused.length === 0, `the policy refused: ${refused.join('; ')}`);
+      // The policy is in force: an inline script does not run.
+      const inlineRan = await page.evaluate(() => new Promise(resolve => {
+        document.addEventListener('securitypolicyviolation', () => resolve(window.inlineRan === true), {once: true});
+        const script = document.createElement('script');
+        script.textContent = 'window.inlineRan = true;';
+        document.body.appendChild(script);
+      }));
+      expect(!inlineRan, 'an inline script ran: the policy was not in force');
+      await context.close();
+      strict.close();
+    });
+
     await check('the caption and the plot fold away and stay so in this browser; colours follow the system', async () => {
       const {context, page} = await freshPage(browser, problems);
       await page.goto(url);

@@ -10,17 +10,31 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png',
 };
 
-// Resolves to the listening server; its address().port is the port.
-function serve(folder) {
+// Resolves to the listening server; its address().port is the port. `headers` go with every
+// answer. A folder is answered by its index.html, or a redirect to the address with a slash.
+function serve(folder, headers = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
+    const pathname = new URL(request.url, 'http://x').pathname;
+    let file = path.join(root, path.normalize(decodeURIComponent(pathname)));
+    if (file !== root && !file.startsWith(root + path.sep)) {
+      response.writeHead(404, headers).end();
       return;
     }
-    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+    let stat = fs.statSync(file, {throwIfNoEntry: false});
+    if (stat && stat.isDirectory()) {
+      if (!pathname.endsWith('/')) {
+        response.writeHead(301, {...headers, Location: pathname + '/'}).end();
+        return;
+      }
+      file = path.join(file, 'index.html');
+      stat = fs.statSync(file, {throwIfNoEntry: false});
+    }
+    if (!stat || !stat.isFile()) {
+      response.writeHead(404, headers).end();
+      return;
+    }
+    response.writeHead(200, {...headers, 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
     fs.createReadStream(file).pipe(response);
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));

@@ -22,16 +22,18 @@
 #include "frontends/captures/scaled_picture.h"
 #include "frontends/common/output_error.h"
 #include "frontends/common/pixel_format.h"
+#include "frontends/web/page_api.h"
 #include "platform/atomic_file.h"
 #include "platform/screen.h"
 
 // JavaScript, kept as written.
 // clang-format off
-EM_JS(void, PageRecordingFrame, (const void* rgba, int width, int height, int hundredths), {
-  if (Module.recordingFrame) {
-    Module.recordingFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
-                          width, height, hundredths);
-  }
+EM_JS(void, PageRecordingFrame,
+      (const char* type, const void* rgba, int width, int height, int hundredths), {
+  ondrevi2Tell(UTF8ToString(type),
+               {rgba: new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                hundredths},
+               false);
 });
 // clang-format on
 
@@ -113,8 +115,8 @@ class PageRecording {
   void HandOver() {
     for (auto& frame : frames_.TakeDecided()) {
       ToRgba(frame.picture, rgba_);
-      PageRecordingFrame(rgba_.data(), frame.picture.width, frame.picture.height,
-                         static_cast<int>(frame.delay));
+      PageRecordingFrame(page_event::kRecordingFrame, rgba_.data(), frame.picture.width,
+                         frame.picture.height, static_cast<int>(frame.delay));
     }
   }
 
@@ -128,7 +130,6 @@ class PageRecording {
 
 std::optional<PageRecording> recording;
 std::string recorded;  // the GIF of the last recording stopped
-std::string lastFailure;
 // Whether the program's poll under way, or the last one, is a wait's: the page's controls act
 // while the program sleeps in a poll.
 bool programWaits = false;
@@ -145,7 +146,7 @@ std::string PageCaptures::PollKey(const platform::ScreenState& shown, bool waiti
     try {
       recording->Shown(shown);
     } catch (const OutputError& error) {
-      lastFailure = error.what();
+      FailForThePage(error.what());
       recording.reset();
     }
   }
@@ -165,32 +166,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t* ondrevi2_picture() {
   return rgba.data();
 }
 
-// Starts a recording of the screen shown: a GIF (`gif` 1) or the frames of an MP4. 0 when it
-// cannot be started (ondrevi2_record_failure says why).
+// A recording of the screen shown.
 extern "C" EMSCRIPTEN_KEEPALIVE int ondrevi2_record_start(int gif) {
   using frontends::recording;
   recording.reset();
   try {
     recording.emplace(gif != 0, platform::screen);
   } catch (const frontends::OutputError& error) {
-    frontends::lastFailure = error.what();
+    frontends::FailForThePage(error.what());
     return 0;
   }
   return 1;
 }
 
-// Stops the recording; a GIF's bytes are then ondrevi2_recording_size() bytes at the pointer
-// returned; nullptr when the recording failed (ondrevi2_record_failure says why).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_record_stop() {
   using frontends::recording;
   frontends::recorded.clear();
-  if (!recording) return nullptr;
+  if (!recording) {
+    frontends::FailForThePage("no recording is under way");
+    return nullptr;
+  }
   try {
     frontends::recorded =
         recording->Stop(frontends::programWaits ? frontends::RecordingEnd::Waiting
                                                 : frontends::RecordingEnd::Running);
   } catch (const frontends::OutputError& error) {
-    frontends::lastFailure = error.what();
+    frontends::FailForThePage(error.what());
     recording.reset();
     return nullptr;
   }
@@ -200,8 +201,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_record_stop() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int ondrevi2_recording_size() {
   return static_cast<int>(frontends::recorded.size());
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_record_failure() {
-  return frontends::lastFailure.c_str();
 }

@@ -1,9 +1,9 @@
 // The page's "save picture" and "record": the window's Ctrl+F5 picture and Ctrl+F6 recording
 // (2 x 640 x 480, the same frames and timing rules), whatever size the page shows the screen.
 //
-// The page (web/exports.js) calls ondrevi2_picture, ondrevi2_record_start and
-// ondrevi2_record_stop (page_captures.cpp); an MP4 recording hands each frame to
-// Module.recordingFrame(rgba, width, height, hundredths) for the browser's encoder.
+// The page (web/page/captures.js) calls ondrevi2_picture, ondrevi2_record_start and
+// ondrevi2_record_stop (page_api.h); an MP4 recording sends each frame to the browser's encoder
+// as a recording-frame event.
 #pragma once
 
 #include <cstdint>

@@ -24,6 +24,7 @@
 #include "frontends/common/pixel_format.h"
 #include "frontends/common/present_layout.h"
 #include "frontends/common/screen_text.h"
+#include "frontends/web/page_api.h"
 #include "frontends/web/web_storage.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
@@ -86,14 +87,13 @@ EM_JS(void, StopWatchingCanvasSize, (), {
   Module.ondrevi2Resizes = null;
 });
 
-EM_JS(void, ToggleFullScreen, (), {
-  if (Module.toggleFullScreen) Module.toggleFullScreen();
-});
-
-// Module.programEnded(): the page's ended state, a promise of 1 when the user asks for the
-// display to be chosen again, 0 when just to start again.
-EM_ASYNC_JS(int, PageProgramEnded, (), {
-  return Module.programEnded ? await Module.programEnded() : 0;
+// The ended event (page_api.h): 1 when the user asks for the display to be chosen again, 0 when
+// just to start again; 0 at once where no page shows the ended state.
+EM_ASYNC_JS(int, PageProgramEnded, (const char* type), {
+  return await new Promise(resolve => {
+    const startAgain = askDisplay => resolve(askDisplay ? 1 : 0);
+    if (ondrevi2Tell(UTF8ToString(type), {startAgain}, true)) resolve(0);
+  });
 });
 
 // clang-format on
@@ -187,7 +187,7 @@ void WebBackend::Request(PageRequest request) {
 
 bool WebBackend::KeyDown(const PageKeyDown& event) {
   PageKeyOutcome outcome = TranslatePageKeyDown(event);
-  if (outcome.toggleFullScreen) ToggleFullScreen();
+  if (outcome.toggleFullScreen) TellThePage(page_event::kFullScreen);
   if (!outcome.key.empty()) {
     keys_.Push(std::move(outcome.key));
     WakeSleeper();
@@ -274,12 +274,11 @@ void WebBackend::DrawPicture(const PixelRect& area) {
 }
 
 bool AwaitStartAgain() {
-  return PageProgramEnded() != 0;
+  return PageProgramEnded(page_event::kEnded) != 0;
 }
 
 }  // namespace frontends
 
-// Called by the page: its link "ask for the display again".
 extern "C" EMSCRIPTEN_KEEPALIVE void ondrevi2_ask_display_again() {
   if (frontends::current != nullptr) {
     frontends::current->Request(frontends::PageRequest::AskDisplayAgain);
@@ -291,14 +290,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ondrevi2_redraw() {
   if (frontends::current != nullptr) frontends::current->CanvasResized();
 }
 
-// The screen as text (UTF-8, one line per row), for assistive tools and the page's tests.
+// For assistive tools and the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_screen_text() {
   static std::string text;
   text = frontends::ScreenText(platform::screen);
   return text.c_str();
 }
 
-// The screen's generation (exact below 2^53): the page reads the text again only once it moved.
+// The page reads the text again only once it moved.
 extern "C" EMSCRIPTEN_KEEPALIVE double ondrevi2_screen_generation() {
   return static_cast<double>(platform::screen.generation);
 }

@@ -3,9 +3,9 @@
 // run as they are and the page stays responsive.
 //
 // What the page provides (web/index.html): the canvas #screen, sized by the page's layout and
-// enlarged by whole pixels (image-rendering: pixelated);
-// optionally Module.toggleFullScreen(), called on Alt+Enter. The page's own keys (its on-screen
-// keys) are keydown events dispatched on the document like the keyboard's.
+// enlarged by whole pixels (image-rendering: pixelated). Alt+Enter is the full-screen event
+// (page_api.h). The page's own keys (its on-screen keys) are keydown events dispatched on the
+// document like the keyboard's.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "frontends/common/run_start.h"
+#include "frontends/web/page_api.h"
 #include "frontends/web/web_backend.h"
 
 // JavaScript, kept as written.
@@ -19,20 +20,11 @@ EM_JS(void, PageRunLink, (char* text, int size), {
   stringToUTF8(Module.ondrevi2RunLink || "", text, size);
 });
 
-EM_JS(void, PageSharedRunRefused, (const char* message), {
-  if (Module.sharedRunRefused) Module.sharedRunRefused(UTF8ToString(message));
-});
-
-EM_JS(void, PageSharedRunPlaying, (), {
-  if (Module.sharedRunPlaying) Module.sharedRunPlaying();
-});
-
-EM_JS(void, PageSharedRunPlayed, (), {
-  if (Module.sharedRunPlayed) Module.sharedRunPlayed();
-});
-
-EM_JS(void, PageOwnRun, (), {
-  if (Module.ownRun) Module.ownRun();
+// The shared-run event: `state`, and for a refusal the `message`.
+EM_JS(void, TellSharedRun, (const char* type, const char* state, const char* message), {
+  ondrevi2Tell(UTF8ToString(type),
+               {state: UTF8ToString(state), message: message ? UTF8ToString(message) : undefined},
+               false);
 });
 // clang-format on
 
@@ -64,19 +56,19 @@ void PrepareSharedRunFolder(const SharedRun& run) {
 }
 
 void TellSharedRunRefused(const std::string& why) {
-  PageSharedRunRefused(why.c_str());
+  TellSharedRun(page_event::kSharedRun, "refused", why.c_str());
 }
 
 void TellSharedRunPlaying() {
-  PageSharedRunPlaying();
+  TellSharedRun(page_event::kSharedRun, "playing", nullptr);
 }
 
 void TellSharedRunPlayed() {
-  PageSharedRunPlayed();
+  TellSharedRun(page_event::kSharedRun, "played", nullptr);
 }
 
 void TellOwnRun() {
-  PageOwnRun();
+  TellSharedRun(page_event::kSharedRun, "own", nullptr);
 }
 
 void ShareFrom(const RunTape* tape) {
@@ -85,23 +77,21 @@ void ShareFrom(const RunTape* tape) {
 
 }  // namespace frontends
 
-// Called by the page's "share this run": the fragment of the run so far ("#run=..."), or "!"
-// and why it cannot be shared.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_run_link() {
   static std::string link;
   if (frontends::sharedTape == nullptr) {
-    link = "!the program has not started yet";
-    return link.c_str();
+    frontends::FailForThePage("the program has not started yet");
+    return nullptr;
   }
   try {
     link = frontends::sharedTape->Link();
   } catch (const frontends::RunLinkError& error) {
-    link = std::string("!") + error.what();
+    frontends::FailForThePage(error.what());
+    return nullptr;
   }
   return link.c_str();
 }
 
-// Called by the page's line of a shared run: "watch again" and "leave".
 extern "C" EMSCRIPTEN_KEEPALIVE void ondrevi2_watch_again() {
   if (auto* backend = frontends::WebBackend::Current()) {
     backend->Request(frontends::PageRequest::WatchAgain);

@@ -1,9 +1,8 @@
 // The page's side of shared runs: the link it was opened with, the link of the run so far
 // for its "share this run" control, and what it shows while a shared run plays.
 //
-// What the page provides (web/share.js): Module.ondrevi2RunLink, the link it was opened with;
-// optionally Module.sharedRunRefused(message), Module.sharedRunPlaying(),
-// Module.sharedRunPlayed() and Module.ownRun().
+// What the page provides (web/page/share.js): Module.ondrevi2RunLink, the link it was opened
+// with. What it is told: the shared-run event (page_api.h).
 #pragma once
 
 #include <optional>

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "frontends/web/page_api.h"
+
 // JavaScript, kept as written.
 // clang-format off
 EM_ASYNC_JS(void, MountAndLoad, (const char* folder), {
@@ -18,8 +20,9 @@ EM_ASYNC_JS(int, Save, (const char* folder), {
   return await Module.ondrevi2Storage.save(UTF8ToString(folder)) ? 1 : 0;
 });
 
-EM_ASYNC_JS(void, Revert, (const char* folder), {
+EM_ASYNC_JS(void, Revert, (const char* folder, const char* refused), {
   await Module.ondrevi2Storage.revert(UTF8ToString(folder));
+  ondrevi2Tell(UTF8ToString(refused), null, false);
 });
 // clang-format on
 
@@ -34,7 +37,7 @@ bool SaveStorage() {
 }
 
 void RevertStorage() {
-  Revert(kStorageFolder);
+  Revert(kStorageFolder, page_event::kStorageRefused);
 }
 
 void ClearStorage() {

@@ -157,12 +157,11 @@ Module.ondrevi2Storage = (() => {
     save(folder) {
       return queued(() => save(folder));
     },
-    // The folder as the browser holds it, after a save it refused; the page says so.
+    // The folder as the browser holds it, after a save it refused (the page is told so).
     revert(folder) {
       return queued(async () => {
         removeFiles(folder);
         await load(folder);
-        if (Module.onStorageRefused) Module.onStorageRefused();
       });
     },
   };

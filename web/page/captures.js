@@ -1,0 +1,173 @@
+// "save picture" and "record": the window's Ctrl+F5 picture and Ctrl+F6 recording, 1280 x 960
+// whatever size the page shows the screen. The program makes the pictures and the GIF
+// (page_captures.cpp); the page turns the picture into a PNG (a canvas keeps exact pixels) and,
+// where the browser can encode H.264, an MP4 recording of the same frames into a video
+// (WebCodecs, muxed by vendor/mp4-muxer).
+import {on, program, running} from './program.js';
+
+const kWidth = 1280;
+const kHeight = 960;
+const kMp4Codec = 'avc1.4d0028';  // H.264 Main, level 4: 1280 x 960 at 50 frames a second
+
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+const note = document.createElement('span');
+note.id = 'capture-note';
+document.getElementById('bar').appendChild(note);
+
+document.getElementById('save-picture').addEventListener('click', () => {
+  if (!running()) return;
+  const pixels = program.picture(kWidth, kHeight);
+  const picture = document.createElement('canvas');
+  picture.width = kWidth;
+  picture.height = kHeight;
+  picture.getContext('2d').putImageData(new ImageData(pixels, kWidth, kHeight), 0, 0);
+  picture.toBlob(blob => { if (blob) download(blob, 'ondrevi2.png'); }, 'image/png');
+});
+
+const recordButton = document.getElementById('record');
+const format = document.createElement('select');
+format.id = 'record-format';
+format.setAttribute('aria-label', 'Recording format');
+format.add(new Option('GIF', 'gif'));
+format.hidden = true;
+recordButton.after(format);
+// MP4 only where the browser's encoder says it can.
+if (typeof VideoEncoder !== 'undefined' && window.isSecureContext) {
+  VideoEncoder.isConfigSupported({codec: kMp4Codec, width: kWidth, height: kHeight})
+      .then(support => {
+        if (!support.supported) return;
+        format.add(new Option('MP4', 'mp4'));
+        format.hidden = false;
+      }, () => {});
+}
+
+// The frames of an MP4 recording, as the program sends them.
+let frameTaker = null;
+on('recordingFrame', event => { if (frameTaker) frameTaker(event.detail); });
+
+let muxerLoaded = null;
+function loadMuxer() {
+  // The edition for offline use (ondrevi2.html) holds it already.
+  if (window.Mp4Muxer) return Promise.resolve(window.Mp4Muxer);
+  muxerLoaded = muxerLoaded || new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = 'vendor/mp4-muxer-5.2.2/mp4-muxer.js';
+    script.onload = () => resolve(window.Mp4Muxer);
+    script.onerror = () => reject(new Error('vendor/mp4-muxer-5.2.2/mp4-muxer.js could not be loaded'));
+    document.head.appendChild(script);
+  });
+  return muxerLoaded;
+}
+
+// The recording under way: {kind, stop()}.
+let recording = null;
+function started(kind, stop) {
+  recording = {kind, stop: () => { recording = null; return stop(); }};
+  recordButton.textContent = 'stop recording';
+  format.disabled = true;
+  document.title = 'Ondrevi2 - recording';
+  note.textContent = '';
+}
+function stopped(message) {
+  recording = null;
+  recordButton.textContent = 'record';
+  format.disabled = false;
+  document.title = 'Ondrevi2';
+  note.textContent = message || '';
+}
+const failure = error => 'The recording failed: ' + error.message;
+
+function startGif() {
+  try {
+    program.recordStart(true);
+  } catch (error) {
+    return stopped(failure(error));
+  }
+  started('gif', () => {
+    let bytes;
+    try {
+      bytes = program.recordStop();
+    } catch (error) {
+      return stopped(failure(error));
+    }
+    download(new Blob([bytes], {type: 'image/gif'}), 'ondrevi2.gif');
+    stopped();
+  });
+}
+
+async function startMp4() {
+  const Mp4Muxer = await loadMuxer();
+  const muxer = new Mp4Muxer.Muxer({
+    target: new Mp4Muxer.ArrayBufferTarget(),
+    video: {codec: 'avc', width: kWidth, height: kHeight},
+    fastStart: 'in-memory',
+  });
+  let broken = null;
+  const encoder = new VideoEncoder({
+    output: (chunk, meta) => muxer.addVideoChunk(chunk, meta),
+    error: error => { broken = error; },
+  });
+  encoder.configure({codec: kMp4Codec, width: kWidth, height: kHeight, bitrate: 4e6, framerate: 50});
+  // The frames of the GIF's schedule, each as long as the GIF shows it.
+  let at = 0;
+  let sinceKey = Infinity;
+  frameTaker = ({rgba, width, height, hundredths}) => {
+    const duration = Math.max(hundredths, 1) * 10000;
+    const frame = new VideoFrame(new Uint8ClampedArray(rgba),
+                                 {format: 'RGBA', codedWidth: width, codedHeight: height, timestamp: at, duration});
+    const keyFrame = sinceKey >= 2e6;
+    sinceKey = keyFrame ? duration : sinceKey + duration;
+    encoder.encode(frame, {keyFrame});
+    frame.close();
+    at += duration;
+  };
+  try {
+    program.recordStart(false);
+  } catch (error) {
+    frameTaker = null;
+    return stopped(failure(error));
+  }
+  started('mp4', async () => {
+    try {
+      program.recordStop();  // sends the last frame
+    } catch (error) {
+      // An MP4's frames need nothing of the end: the encoder's end says whether it is whole.
+    }
+    frameTaker = null;
+    try {
+      await encoder.flush();
+      if (broken) throw broken;
+      muxer.finalize();
+      download(new Blob([muxer.target.buffer], {type: 'video/mp4'}), 'ondrevi2.mp4');
+      stopped();
+    } catch (error) {
+      stopped('The recording failed: ' + error.message);
+    } finally {
+      encoder.close();
+    }
+  });
+}
+
+recordButton.title = 'A GIF of the picture (or an MP4 where the browser can make one), as the window records';
+recordButton.addEventListener('click', () => {
+  if (!running()) return;
+  if (recording) {
+    const stop = recording.stop;
+    recordButton.textContent = 'saving';
+    return stop();
+  }
+  if (format.value === 'mp4') {
+    startMp4().catch(error => stopped('The recording failed: ' + error.message));
+  } else {
+    startGif();
+  }
+});
