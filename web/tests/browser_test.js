@@ -688,6 +688,8 @@ async function main() {
         [url + '#run=vga,2.7,%ZZ,00000000', 'bad escape "%ZZ" at character 9 of the run'],
         [checkedLink(url, 'mda,2.7,P'), 'unknown adapter "mda" (vga, ega, cga, hercules or none)'],
         [checkedLink(url, 'vga,2.7,{idle 5}{entr}'), 'keys: unknown key name "{entr}" at byte 9'],
+        [checkedLink(url, 'vga,2.7,P{idle 5183999}P'),
+          'the run is too long to replay: more than 5184000 polls, what a day\'s run makes at 60 a second'],
       ];
       const megabyte = url + '#run=vga,2.7,' + 'C'.repeat(1 << 20) + ',00000000';
       cases.push([megabyte, `the link is too long: ${megabyte.length} characters, at most 200704`]);
