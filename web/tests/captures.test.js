@@ -34,6 +34,7 @@ function pictureOfRun(link) {
 
 test('"save picture" saves the paused picture, the --scale 2 picture of that step', async () => {
   const {page, close, downloaded} = await mainScreen();
+  await d.framesPass(page, 30);  // the pendulums well under way
   const steps = await d.pause(page);
   const text = await d.screenText(page);
   await page.click('#save-picture');
