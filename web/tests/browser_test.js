@@ -376,8 +376,8 @@ async function main() {
     // The plot's numbers, as the module leaves them for it (measure/page_feed.h).
     const plotView = () => page.evaluate(() => {
       const view = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
-      return {lyapunov: view[2], uncertainty: view[3], fitFrom: view[5], fitTo: view[6],
-              horizon: view[7], maxSeparation: view[8]};
+      return {partingRate: view[2], partingUncertainty: view[3], fitFrom: view[5], fitTo: view[6],
+              horizon: view[7], maxSeparation: view[8], exponent: view[14], exponentUncertainty: view[15]};
     });
     await check('the plot beside the picture shows the fitted growth and then the horizon', async () => {
       const end = Date.now() + 60000;
@@ -390,16 +390,16 @@ async function main() {
       let shown = null;
       for (const stop = Date.now() + 5000; Date.now() < stop; await sleep(50)) {
         shown = await page.evaluate(() => ({
-          lyapunov: document.querySelector('#measure [data-number="lyapunov"]').textContent,
-          horizon: document.querySelector('#measure [data-number="horizon"]').textContent,
-          meaning: document.querySelector('#measure .plot-meaning').textContent,
+          doubling: document.querySelector('#measure [data-finding="doubling"]').textContent,
+          parted: document.querySelector('#measure [data-finding="parted"]').textContent,
         }));
-        if (shown.horizon !== '\u2013') break;
+        if (shown.parted !== '') break;
       }
-      expect(shown.lyapunov.startsWith(view.lyapunov.toFixed(2)) && shown.lyapunov.endsWith(' /s'),
-             `the rate shows "${shown.lyapunov}" for ${view.lyapunov}`);
-      expect(shown.horizon === `${view.horizon.toFixed(2)} s`, `the horizon shows "${shown.horizon}"`);
-      expect(shown.meaning.includes('no longer predicts'), `the sentence: "${shown.meaning}"`);
+      const doubling = (Math.LN2 / view.partingRate).toFixed(1);
+      expect(shown.doubling === `The gap doubles about every ${doubling} s.`,
+             `the rate shows "${shown.doubling}" for ${view.partingRate}`);
+      expect(shown.parted === `After ${view.horizon.toFixed(1)} s one no longer predicts the other.`,
+             `the horizon shows "${shown.parted}"`);
       await picture('3b-plot');
     });
 
@@ -441,10 +441,13 @@ async function main() {
              `${saved} differs from ${trace}`);
       const desktop = JSON.parse(fs.readFileSync(report, 'utf8'));
       const view = await plotView();
-      const same = {lyapunov: 'lyapunov_per_second', uncertainty: 'lyapunov_uncertainty_per_second',
-                    fitFrom: 'fit_from_second', fitTo: 'fit_to_second', horizon: 'horizon_second'};
+      const same = {partingRate: 'parting_rate_per_second', partingUncertainty: 'parting_rate_uncertainty_per_second',
+                    fitFrom: 'fit_from_second', fitTo: 'fit_to_second', horizon: 'horizon_second',
+                    exponent: 'lyapunov_per_second', exponentUncertainty: 'lyapunov_uncertainty_per_second'};
       for (const [name, field] of Object.entries(same)) {
-        expect(view[name] === desktop[field], `${name}: the page has ${view[name]}, --report ${desktop[field]}`);
+        // The report writes null where the view has no number yet.
+        const page = Number.isNaN(view[name]) ? null : view[name];
+        expect(page === desktop[field], `${name}: the page has ${view[name]}, --report ${desktop[field]}`);
       }
       expect(view.maxSeparation === Math.fround(desktop.max_separation),
              `largest separation: the page has ${view.maxSeparation}, --report ${desktop.max_separation}`);

@@ -93,6 +93,11 @@ function showTexts(reading) {
   methodExponent.textContent = texts.methodExponent;
 }
 
+// Before the program's first frame (with less motion, before "Start the pendulums").
+const kNothingYet = {count: 0, parting: null, horizon: NaN, exponent: null, seconds: 0,
+                     stepChanged: false, clockFactor: NaN};
+showTexts(kNothingYet);
+
 // At most four redraws a second, as often as the screen's text is read: the line still grows
 // as the run goes, and what the plot costs the page follows how often its canvas changes, not
 // what it draws (docs/performance.md).
@@ -103,7 +108,10 @@ let refreshMeasuring = false;
 function update(now) {
   scheduled = false;
   lastUpdate = now;
-  if (!take()) return;
+  if (!take()) {
+    showTexts(kNothingYet);
+    return;
+  }
   // Hidden (by "plot", a panel in the caption's place, a page in another's frame, or the
   // picture alone full screen): the points are kept, the drawing waits until it shows.
   const fullScreen = document.fullscreenElement;
