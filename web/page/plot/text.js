@@ -103,9 +103,13 @@ export function describe(reading) {
     texts.exponent = exponent.settled
         ? t('plot.exponent', {rate: fixed(exponent.rate, decimals), uncertainty: fixed(exponent.uncertainty, decimals)})
         : t('plot.exponent_settling', {rate: fixed(exponent.rate, Math.min(1, decimals))});
-    texts.symbols.exponent = t('plot.symbol_exponent', {
-      rate: fixed(exponent.rate, decimals), uncertainty: fixed(exponent.uncertainty, decimals),
-      seconds: fixed(reading.seconds, 0)});
+    // A few blocks' scatter says little: the uncertainty is given once the run is long.
+    texts.symbols.exponent = reading.seconds >= kExponentSettledSeconds
+        ? t('plot.symbol_exponent', {
+          rate: fixed(exponent.rate, decimals), uncertainty: fixed(exponent.uncertainty, decimals),
+          seconds: fixed(reading.seconds, 0)})
+        : t('plot.symbol_exponent_settling',
+            {rate: fixed(exponent.rate, Math.min(1, decimals)), seconds: fixed(reading.seconds, 0)});
   } else {
     texts.exponent = t('plot.exponent_measuring');
   }
