@@ -249,6 +249,8 @@ TEST_F(RunReport, ARestartAfterTheHorizonMeasuresTheNewStartOnly) {
   EXPECT_EQ(report.at("starts"), 2);
   EXPECT_EQ(report.at("seconds"), 200 * static_cast<double>(0.02f));
   EXPECT_EQ(report.at("horizon_second"), std::nullopt);
+  // The fit runs to the last frame of the second start, not to the first start's horizon.
+  EXPECT_EQ(report.at("fit_to_second"), report.at("seconds"));
   EXPECT_EQ(report.at("lyapunov_per_second"), std::nullopt);
   EXPECT_EQ(report.at("lyapunov_blocks"), 0);
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/portable_math.h"
+
 namespace measure {
 namespace {
 
@@ -27,7 +29,9 @@ void Turned(double sinA, double cosA, double d, double& sinSum, double& cosSum) 
     sinD = d * (1 - d2 / 6 * (1 - d2 / 20 * (1 - d2 / 42 * (1 - d2 / 72))));
     cosD = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30 * (1 - d2 / 56 * (1 - d2 / 90))));
   } else {
-    ::sincos(d, &sinD, &cosD);
+    const platform::PortableSineAndCosine of = platform::PortableSinCos(d);
+    sinD = of.sine;
+    cosD = of.cosine;
   }
   sinSum = sinA * cosD + cosA * sinD;
   cosSum = cosA * cosD - sinA * sinD;
@@ -103,15 +107,15 @@ void LyapunovEstimate::Frame(const simulation::PendulumState& pendulum,
   // leave the double range).
   product_ *= length;
   if (product_ > 1e100 || product_ < 1e-100) {
-    blockLog_ += std::log(product_);
+    blockLog_ += platform::PortableLog(product_);
     product_ = 1;
   }
   blockSeconds_ += h;
   // A whisker short still counts: 500 frames of the single .02 make 9.99999978 s.
   if (blockSeconds_ >= kBlockSeconds * (1 - 1e-6)) {
-    blockLog_ += std::log(product_);
+    blockLog_ += platform::PortableLog(product_);
     product_ = 1;
-    const long double exponent = blockLog_ / blockSeconds_;
+    const double exponent = blockLog_ / blockSeconds_;
     logSum_ += blockLog_;
     seconds_ += blockSeconds_;
     blockSum_ += exponent;
@@ -123,17 +127,16 @@ void LyapunovEstimate::Frame(const simulation::PendulumState& pendulum,
   tangent_ = {moved.theta1 / length, moved.omega1 / length, moved.theta2 / length,
               moved.omega2 / length};
   at_ = wrapped;
-  linearAt_.emplace(linearNext);  // its sines and cosines are those of the wrapped angles
+  linearAt_.emplace(linearNext);  // the same angles on the circle as the wrapped ones
 }
 
 std::optional<ExponentEstimate> LyapunovEstimate::Estimate() const {
   if (!running_ || blocks_ < 2) return std::nullopt;
-  const long double n = static_cast<long double>(blocks_);
-  const long double mean = blockSum_ / n;
-  const long double variance = std::fmax((blockSquares_ - n * mean * mean) / (n - 1), 0.0L);
-  const long double logs = logSum_ + blockLog_ + std::log(product_);
-  return ExponentEstimate{static_cast<double>(logs / (seconds_ + blockSeconds_)),
-                          static_cast<double>(std::sqrt(variance / n)), blocks_};
+  const double n = static_cast<double>(blocks_);
+  const double mean = blockSum_ / n;
+  const double variance = std::fmax((blockSquares_ - n * mean * mean) / (n - 1), 0.0);
+  const double logs = logSum_ + blockLog_ + platform::PortableLog(product_);
+  return ExponentEstimate{logs / (seconds_ + blockSeconds_), std::sqrt(variance / n), blocks_};
 }
 
 }  // namespace measure

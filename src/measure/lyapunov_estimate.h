@@ -14,7 +14,9 @@
 //
 // It is a finite-time estimate along one trajectory of the single-precision model, not the
 // exponent of the ideal pendulum: it settles as the run goes on, and it is none before two
-// blocks. It only reads the pendulum: it never changes the run.
+// blocks. It only reads the pendulum: it never changes the run. Its arithmetic is double
+// precision's basic operations and the portable sine, cosine and logarithm, so that every
+// edition gives it to the same bits.
 #pragma once
 
 #include <cstdint>
@@ -50,16 +52,16 @@ class LyapunovEstimate {
   simulation::State64 at_;  // trajectoryA at the latest frame
   std::optional<simulation::Linearization> linearAt_;
   simulation::State64 tangent_;
-  long double logSum_ = 0;  // of the blocks done
+  double logSum_ = 0;  // of the blocks done
   double seconds_ = 0;
   // the block under way (the growths since the last logarithm multiplied in `product_`), and the
   // sum and the sum of squares of the exponents of the blocks done
   double product_ = 1;
-  long double blockLog_ = 0;
+  double blockLog_ = 0;
   double blockSeconds_ = 0;
   std::int64_t blocks_ = 0;
-  long double blockSum_ = 0;
-  long double blockSquares_ = 0;
+  double blockSum_ = 0;
+  double blockSquares_ = 0;
 };
 
 }  // namespace measure

@@ -1,6 +1,6 @@
 #include "simulation/model_linearization.h"
 
-#include <cmath>
+#include "platform/portable_math.h"
 
 namespace simulation {
 
@@ -10,11 +10,9 @@ namespace simulation {
 //   dOmega2 = [(-m2L1L2 s w1^2 - m2gL2 sin theta2) + c (-reducedL2L2 s w2^2 + m2gL2 sin theta1)]
 //             / (m2L2L2 - reducedL2L2 c^2)
 AngleTrig TrigOf(const State64& at) {
-  AngleTrig t;
-  // Both at once where the library has it (glibc, and the WebAssembly build's libc).
-  ::sincos(at.theta1, &t.sin1, &t.cos1);
-  ::sincos(at.theta2, &t.sin2, &t.cos2);
-  return t;
+  const platform::PortableSineAndCosine of1 = platform::PortableSinCos(at.theta1);
+  const platform::PortableSineAndCosine of2 = platform::PortableSinCos(at.theta2);
+  return {of1.sine, of1.cosine, of2.sine, of2.cosine};
 }
 
 Linearization::Linearization(const ModelCoefficients& k, const State64& at)

@@ -1,6 +1,7 @@
 // The model's equations (model.h's header gives them) in double precision, with their
 // derivative: for a measurement that follows the model's motion rather than reproduce the
-// program's arithmetic, such as how fast nearby motions part. Touches no program-wide state
+// program's arithmetic, such as how fast nearby motions part. Only basic operations and the
+// portable sine and cosine, so the same bits on every edition; touches no program-wide state
 // and raises nothing.
 #pragma once
 
