@@ -29,6 +29,7 @@ import staticServer from './static_server.js';
 const [siteDir, nativeHeadless, outDir] = process.argv.slice(2);
 const kVideoDat = ' 3             2.7 \r\n';  // VGA, the calibration's start value: Enter, Enter
 const kDoubles = 'The gap doubles about every ';
+const kMeasuring = 'How often the gap doubles: measuring…';
 
 const fit = (rate, fitFrom, fitTo) => ({rate, rateUncertainty: 0.01, fitFrom, fitTo});
 
@@ -192,35 +193,43 @@ describe('the plot on the page', {skip: !siteDir && 'needs SITE_DIR NATIVE_HEADL
 
   test('never a rate over a fit too short, never one the curve contradicts', async () => {
     const {page, context} = await openRun();
-    // Read at every plot update from the start: what the first finding says and the fit it had.
-    const samples = [];
-    const end = Date.now() + 60000;
-    for (;;) {
-      const sample = await page.evaluate(() => {
+    // At every animation frame from the start to the horizon: the view's fit and what the plot
+    // shows. The plot redraws at most four times a second, so a text stands for a view of up to
+    // a quarter of a second before it.
+    const records = await page.evaluate(kDoublesText => new Promise(resolve => {
+      const records = [];
+      const frame = () => {
         const v = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
-        return {doubling: document.querySelector('#measure [data-finding="doubling"]').textContent,
-                fitLine: !document.querySelector('#measure [data-line="fit"]').hidden,
-                rate: v[2], fitFrom: v[5], fitTo: v[6], horizon: v[7]};
-      });
-      samples.push(sample);
-      if (Number.isFinite(sample.horizon) && sample.doubling.startsWith(kDoubles)) break;
-      assert.ok(Date.now() < end, 'no horizon after a minute');
-      await driver.sleep(20);
+        records.push({doubling: document.querySelector('#measure [data-finding="doubling"]').textContent,
+                      fitLine: !document.querySelector('#measure [data-line="fit"]').hidden,
+                      rate: v[2], fitFrom: v[5], fitTo: v[6], horizon: v[7]});
+        if (Number.isFinite(v[7]) && records.at(-1).doubling.startsWith(kDoublesText)) resolve(records);
+        else requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    }), kDoubles);
+    const kLag = 40;  // animation frames, well over a quarter of a second
+    const textFor = r => {
+      const reading = partingRate({rate: r.rate, fitFrom: r.fitFrom, fitTo: r.fitTo});
+      return reading ? `${kDoubles}${(Math.LN2 / reading.rate).toFixed(1)} s.` : kMeasuring;
+    };
+    let measuring = 0;
+    records.forEach((record, i) => {
+      if (i > 0 && record.doubling === records[i - 1].doubling) return;
+      if (!record.doubling.startsWith(kDoubles) && record.doubling !== kMeasuring) return;
+      if (record.doubling === kMeasuring) measuring += 1;
+      const recent = records.slice(Math.max(0, i - kLag), i + 1);
+      assert.ok(recent.some(r => textFor(r) === record.doubling),
+                `"${record.doubling}" shown for none of the fits just before it: ` +
+                JSON.stringify(recent.map(r => [r.rate, r.fitTo - r.fitFrom])));
+    });
+    assert.ok(measuring > 0, 'the plot never said "measuring…"');
+    for (const record of records) {
+      assert.equal(record.fitLine, record.doubling.startsWith(kDoubles),
+                   `the fitted line ${record.fitLine ? 'named' : 'not named'} beside "${record.doubling}"`);
     }
-    const measuring = samples.filter(s => s.doubling === 'How often the gap doubles: measuring…');
-    assert.ok(measuring.length > 0, 'the plot never said "measuring…"');
-    // A sample read between the program's frame and the plot's redraw may pair new numbers
-    // with the text of the frame before; the rule holds for the text of a fit that stands.
-    for (const s of samples.filter(s => s.doubling.startsWith(kDoubles))) {
-      const seconds = Number(/every ([\d.]+) s/.exec(s.doubling)[1]);
-      assert.ok(s.rate > 0 && s.fitTo - s.fitFrom >= kFitMinSeconds - 0.3,
-                `a rate shown over a fit of ${s.fitTo - s.fitFrom} s at ${s.rate} /s: "${s.doubling}"`);
-      assert.ok(Math.abs(seconds - Math.LN2 / s.rate) < 0.2, `"${s.doubling}" for ${s.rate} /s`);
-      assert.ok(s.fitLine, 'a rate without its line in the legend');
-    }
-    for (const s of measuring) assert.ok(!s.fitLine, 'a fitted line drawn while "measuring…"');
     // While the fit is short the slope swings far from the final one (on this start below 0).
-    assert.ok(samples.some(s => s.rate < 0 && s.doubling.includes('measuring')),
+    assert.ok(records.some(r => r.rate < 0 && r.doubling === kMeasuring),
               'the negative early slope was never met: the test does not look where it should');
     await context.close();
   });
