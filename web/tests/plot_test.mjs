@@ -194,8 +194,8 @@ describe('the plot on the page', {skip: !siteDir && 'needs SITE_DIR NATIVE_HEADL
   test('never a rate over a fit too short, never one the curve contradicts', async () => {
     const {page, context} = await openRun();
     // At every animation frame from the start to the horizon: the view's fit and what the plot
-    // shows. The plot redraws at most four times a second, so a text stands for a view of up to
-    // a quarter of a second before it.
+    // shows. The plot redraws at most twice a second, so a text stands for a view of up to
+    // half a second before it.
     const records = await page.evaluate(kDoublesText => new Promise(resolve => {
       const records = [];
       const frame = () => {
@@ -208,7 +208,7 @@ describe('the plot on the page', {skip: !siteDir && 'needs SITE_DIR NATIVE_HEADL
       };
       requestAnimationFrame(frame);
     }), kDoubles);
-    const kLag = 40;  // animation frames, well over a quarter of a second
+    const kLag = 60;  // animation frames, well over half a second
     const textFor = r => {
       const reading = partingRate({rate: r.rate, fitFrom: r.fitFrom, fitTo: r.fitTo});
       return reading ? `${kDoubles}${(Math.LN2 / reading.rate).toFixed(1)} s.` : kMeasuring;

@@ -4,7 +4,7 @@
 // the model's time, the straight line fitted to its growth, the horizon, and under "How it is
 // measured" the symbols and the method. The program's module computes every number
 // (measure/page_feed.h, the same code as ondrevi2-headless --report) and leaves them in its
-// memory; this reads them at the browser's animation frames, at most four times a second and
+// memory; this reads them at the browser's animation frames, at most twice a second and
 // only after a frame of the program has told it there is something new, so a paused program
 // costs nothing, and draws nothing while the plot is not shown. It never touches the program's
 // canvas or keys. The panel also saves the run's trace as CSV (the bytes ondrevi2-headless
@@ -98,10 +98,10 @@ const kNothingYet = {count: 0, parting: null, horizon: NaN, exponent: null, seco
                      stepChanged: false, clockFactor: NaN};
 showTexts(kNothingYet);
 
-// At most four redraws a second, as often as the screen's text is read: the line still grows
-// as the run goes, and what the plot costs the page follows how often its canvas changes, not
-// what it draws (docs/performance.md).
-const kRedrawInterval = 250;
+// At most two redraws a second: the line still grows as the run goes, and what the plot costs
+// the page follows how often its canvas changes, not what it draws; on the page that puts only
+// what changed, four a second cost 1.13 x (docs/performance.md).
+const kRedrawInterval = 500;
 let scheduled = false;
 let lastUpdate = -Infinity;
 let refreshMeasuring = false;
