@@ -14,12 +14,12 @@ export const kPanelMarkup = `
     <li data-finding="parted" hidden></li>
     <li data-finding="exponent"></li>
   </ul>
-  <p class="plot-axis plot-axis-gap" data-t="plot.axis_gap"></p>
+  <p class="plot-axis plot-axis-gap"><span data-t="plot.axis_gap"></span></p>
   <div class="plot-area">
     <canvas class="plot-data" aria-hidden="true"></canvas>
     <canvas class="plot-over" role="img" data-t-label="plot.picture_label"></canvas>
   </div>
-  <p class="plot-axis plot-axis-time" data-t="plot.axis_time"></p>
+  <p class="plot-axis plot-axis-time"><span data-t="plot.axis_time"></span></p>
   <ul class="plot-legend">
     <li data-line="gap" hidden><span class="plot-swatch"></span><span data-t="plot.line_gap"></span></li>
     <li data-line="fit" hidden><span class="plot-swatch"></span><span data-t="plot.line_fit"></span></li>
