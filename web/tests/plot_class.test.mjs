@@ -140,7 +140,7 @@ describe('the plot on the page', () => {
       items => items.filter(item => !item.hidden).map(item => item.textContent));
   const panelText = page => page.$eval('#measure', panel => panel.innerText);
   const view = page => page.evaluate(() => {
-    const v = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
+    const v = new Float64Array(window.Module.HEAPF64.buffer, window.Module._ondrevi2_measure_view(), 16);
     return {rate: v[2], intercept: v[4], fitFrom: v[5], fitTo: v[6], horizon: v[7], step: v[9], exponent: v[14],
             exponentUncertainty: v[15], written: v[0]};
   });
@@ -197,7 +197,7 @@ describe('the plot on the page', () => {
     const records = await page.evaluate(kDoublesText => new Promise(resolve => {
       const records = [];
       const frame = () => {
-        const v = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
+        const v = new Float64Array(window.Module.HEAPF64.buffer, window.Module._ondrevi2_measure_view(), 16);
         records.push({doubling: document.querySelector('#measure [data-finding="doubling"]').textContent,
                       fitLine: !document.querySelector('#measure [data-line="fit"]').hidden,
                       rate: v[2], fitFrom: v[5], fitTo: v[6], horizon: v[7]});
@@ -305,7 +305,7 @@ describe('the plot on the page', () => {
   test('the pendulum\'s exponent, still settling, after two blocks; the words in German', async () => {
     const {page, context} = await openRun({search: '?lang=de'});
     await page.waitForFunction(() => {
-      const v = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
+      const v = new Float64Array(window.Module.HEAPF64.buffer, window.Module._ondrevi2_measure_view(), 16);
       return Number.isFinite(v[14]) &&
           document.querySelector('#measure [data-finding="exponent"]').textContent.includes('etwa');
     }, {timeout: 90000});

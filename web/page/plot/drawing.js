@@ -12,6 +12,13 @@ const kColours = {gap: '#5ff', fit: '#ff5', tenth: '#f77', horizon: '#f5f', step
                   label: '#ddd', grid: '#444'};
 
 const formatted = t => Number(t.toPrecision(6)).toString();
+const labelFont = ratio => `${kLabelPixels * ratio}px system-ui, sans-serif`;
+function decadeLabel(power) {
+  if (power >= -3) return String(Math.pow(10, power).toFixed(Math.max(0, -power)));
+  const superscripts = {'-': '\u207b', 0: '\u2070', 1: '\u00b9', 2: '\u00b2', 3: '\u00b3', 4: '\u2074',
+                        5: '\u2075', 6: '\u2076', 7: '\u2077', 8: '\u2078', 9: '\u2079'};
+  return '10' + String(power).split('').map(c => superscripts[c]).join('');
+}
 
 export function plotDrawing(area, dataCanvas, overCanvas) {
   let fullRedrawDue = true;
@@ -48,14 +55,6 @@ export function plotDrawing(area, dataCanvas, overCanvas) {
   const xOf = t => box.left + t / points.xMax * box.width;
   const yOf = s => box.top + (-Math.log10(s)) / points.decades * box.height;
   const yOfLog = ln => box.top + (-ln / Math.LN10) / points.decades * box.height;
-
-  const labelFont = ratio => `${kLabelPixels * ratio}px system-ui, sans-serif`;
-  function decadeLabel(power) {
-    if (power >= -3) return String(Math.pow(10, power).toFixed(Math.max(0, -power)));
-    const superscripts = {'-': '\u207b', 0: '\u2070', 1: '\u00b9', 2: '\u00b2', 3: '\u00b3', 4: '\u2074',
-                          5: '\u2075', 6: '\u2076', 7: '\u2077', 8: '\u2078', 9: '\u2079'};
-    return '10' + String(power).split('').map(c => superscripts[c]).join('');
-  }
 
   function drawAxes(context, v) {
     const r = box.ratio;

@@ -40,22 +40,6 @@ const note = panel.querySelector('.plot-note');
 // The display's refresh rate, once, from a few animation frames: at full speed the program
 // draws a frame at each, and each frame is one step of model time.
 let refreshRate = NaN;
-function measureRefresh() {
-  const times = [];
-  const frame = time => {
-    times.push(time);
-    if (times.length < 13) {
-      requestAnimationFrame(frame);
-      return;
-    }
-    const gaps = times.slice(1).map((time, i) => time - times[i]).sort((a, b) => a - b);
-    refreshRate = 1000 / gaps[gaps.length >> 1];
-    shownText = '';
-    schedule();
-  };
-  requestAnimationFrame(frame);
-}
-
 // The view's numbers as reading.js and plot_csv.js take them.
 function measured(v) {
   const m = {
@@ -104,7 +88,6 @@ showTexts(kNothingYet);
 const kRedrawInterval = 500;
 let scheduled = false;
 let lastUpdate = -Infinity;
-let refreshMeasuring = false;
 function update(now) {
   scheduled = false;
   lastUpdate = now;
@@ -118,10 +101,6 @@ function update(now) {
   if (area.getClientRects().length === 0 || (fullScreen && !fullScreen.contains(panel))) {
     drawing.redrawAll(false);
     return;
-  }
-  if (!Number.isFinite(refreshRate) && !refreshMeasuring) {
-    refreshMeasuring = true;
-    measureRefresh();
   }
   const v = viewNow();
   const reading = measured(v);
@@ -140,6 +119,23 @@ function schedule() {
 }
 // After each frame the program drew (app/web_measure.cpp).
 on('measured', schedule);
+
+function measureRefresh() {
+  const times = [];
+  const frame = time => {
+    times.push(time);
+    if (times.length < 13) {
+      requestAnimationFrame(frame);
+      return;
+    }
+    const gaps = times.slice(1).map((time, i) => time - times[i]).sort((a, b) => a - b);
+    refreshRate = 1000 / gaps[gaps.length >> 1];
+    shownText = '';
+    schedule();
+  };
+  requestAnimationFrame(frame);
+}
+measureRefresh();
 if (typeof ResizeObserver !== 'undefined') {
   // Also when it shows again after it was not displayed.
   new ResizeObserver(() => {
@@ -150,6 +146,17 @@ if (typeof ResizeObserver !== 'undefined') {
 
 // Back from full screen its size may be the same: it shows what it missed meanwhile.
 document.addEventListener('fullscreenchange', schedule);
+
+// A file of `parts` offered as a download named `name`.
+function save(parts, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob(parts, {type: 'text/csv'}));
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
 
 // The trace as the run stands, in pieces, so that a long run needs no copy of it all at once.
 const traceButton = panel.querySelector('.plot-trace');
@@ -163,7 +170,6 @@ traceButton.addEventListener('click', event => {
     parts.push(program.traceText(from, kTraceChunk));
   }
   note.textContent = traceNote(rows, v[ViewSlot.traceRowsKept]);
-  const link = document.createElement('a');
   save(parts, 'ondrevi2-trace.csv');
 });
 
@@ -177,15 +183,6 @@ csvButton.addEventListener('click', event => {
   save([plotCsv(points, measured(v).fit)], 'ondrevi2-plot.csv');
 });
 
-function save(parts, name) {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob(parts, {type: 'text/csv'}));
-  link.download = name;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-}
 
 // Shown or not, from the page's bar, and so again at the next visit in this browser; hidden,
 // it still takes the points, so that it is whole when shown again.
