@@ -19,6 +19,7 @@
 #include "map/map_csv.h"
 #include "map/map_grid.h"
 #include "map/map_settings.h"
+#include "map/watched_pair.h"
 #include "platform/arithmetic.h"
 #include "platform/errors.h"
 #include "simulation/model.h"
@@ -151,6 +152,35 @@ TEST_P(MapCells, ComesOutAlikeOnOneAndOnEightThreads) {
   settings.threads = 8;
   EXPECT_EQ(map::MapCsv(settings, Map(settings)), once);
   EXPECT_EQ(map::MapCsv(settings, Map(settings)), once);
+}
+
+// The Explore view's pair, stepped a frame at a time, meets the cell's event at the cell's frame,
+// and goes on after it to the limit unless its run fails.
+TEST_P(MapCells, AWatchedPairMeetsTheEventAtTheCellsFrame) {
+  const MapSettings settings = SettingsOf(GetParam());
+  const std::int64_t limit = map::FrameLimit(settings);
+  for (int y = 0; y < settings.y.cells; ++y) {
+    for (int x = 0; x < settings.x.cells; ++x) {
+      SCOPED_TRACE(testing::Message() << "cell " << x << ", " << y);
+      map::WatchedPair pair(settings, map::StartOf(settings, x, y));
+      while (!pair.Outcome() && pair.Step()) {
+      }
+      ASSERT_TRUE(pair.Outcome());
+      const std::int64_t outcome = *pair.Outcome();
+      EXPECT_EQ(outcome, ProgramRun(settings, x, y));
+      while (pair.Step()) {
+      }
+      if (map::IsFailure(outcome)) {
+        EXPECT_EQ(pair.Frame(), map::FailedFrame(outcome));
+      } else if (!GetParam().failures) {
+        EXPECT_EQ(pair.Frame(), limit);
+      } else {
+        // A run that blows up after its event ends there.
+        EXPECT_GE(pair.Frame(), outcome == map::kNever ? limit : outcome);
+        EXPECT_LE(pair.Frame(), limit);
+      }
+    }
+  }
 }
 
 constexpr double kPi = std::numbers::pi;

@@ -18,24 +18,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "map/lanes.h"
+#include "map/cell_pair.h"
 #include "map/map_settings.h"
 
 namespace map {
-
-// A cell's outcome: the frame of its event, kNever when the limit came first, or FailedAt the
-// frame where its run failed (below every other outcome, kNotDone of map_grid.h included).
-inline constexpr std::int64_t kNever = -1;
-
-constexpr std::int64_t FailedAt(std::int64_t frame) {
-  return -3 - frame;
-}
-constexpr bool IsFailure(std::int64_t outcome) {
-  return outcome <= -3;
-}
-constexpr std::int64_t FailedFrame(std::int64_t outcome) {
-  return -3 - outcome;
-}
 
 // Where a runner takes its next cell from (false: no more) and where it puts an outcome.
 struct CellFeed {
