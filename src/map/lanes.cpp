@@ -5,9 +5,9 @@
 // sine arguments of a lane beyond 2^31 are replaced by 0, so a flagged lane never costs more.
 #include "map/lanes.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/arithmetic.h"
 #include "simulation/model.h"
@@ -34,7 +34,10 @@ struct Accelerations {
 // fraction of the long double comparison.
 inline float Keep(long double value, bool& failed) {
   const float stored = static_cast<float>(value);
-  failed |= (std::bit_cast<std::uint32_t>(stored) & 0x7f800000u) == 0x7f800000u;
+  // memcpy, not std::bit_cast, which the WebAssembly build's library lacks.
+  std::uint32_t bits;
+  std::memcpy(&bits, &stored, sizeof bits);
+  failed |= (bits & 0x7f800000u) == 0x7f800000u;
   return stored;
 }
 

@@ -1,0 +1,176 @@
+// The Explore view's model: the map's own cell, one start at a time, in a WebAssembly module of
+// its own beside the program. The page sets a start by the map's option names and values,
+// starts it, and steps its pair a frame at a time; the time of its event is written as the map's
+// CSV writes it, so that the page shows the very number of the map's cell.
+//
+// The contract (web/explore/model.js is its page side). A function that can fail returns 0 and
+// ondrevi2_explore_error() says why.
+//   ondrevi2_explore_defaults()          every setting back to the map's default
+//   ondrevi2_explore_set(name, value)    one setting: until, angle1, angle2, omega, domega,
+//                                        ratio, mass or step, the value as the map's option
+//                                        takes it; 0 when it is refused
+//   ondrevi2_explore_start()             the pair of the settings at its start; 0 when the
+//                                        settings together are refused
+//   ondrevi2_explore_advance(frames)     up to `frames` frames, fewer once the pair has ended;
+//                                        the frames advanced
+//   ondrevi2_explore_view()              ExploreView below, as doubles
+//   ondrevi2_explore_seconds()           the outcome's time as the map's CSV writes it: empty
+//                                        before the outcome and where the limit came first
+//   ondrevi2_explore_error()             why the last call that returned 0 failed
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "map/map_options.h"
+#include "map/watched_pair.h"
+
+namespace {
+
+// The settings a start of the Explore view takes, by the map's option names.
+constexpr std::string_view kSettings[] = {"until",  "angle1", "angle2", "omega",
+                                          "domega", "ratio",  "mass",   "step"};
+
+// What ondrevi2_explore_view() holds, slot by slot.
+enum ExploreView {
+  kFrame,
+  kTheta1A,
+  kTheta2A,
+  kTheta1B,
+  kTheta2B,
+  kSeparation,  // NaN where it cannot be computed
+  kLength2,
+  kOutcome,  // kPending, kEvent, kFailed or kLimit
+  kEnded,    // 1 once no frame follows
+  kStepSize,
+  kViewSlots
+};
+enum Outcome { kPending, kEvent, kFailed, kLimit };
+
+struct ExploreState {
+  map::MapCommand command;
+  std::optional<map::WatchedPair> pair;
+  std::string error;
+  std::string seconds;
+  double view[kViewSlots] = {};
+};
+
+ExploreState explore;
+
+int Fail(std::string why) {
+  explore.error = std::move(why);
+  return 0;
+}
+
+const map::MapOptionRow* RowOf(std::string_view name) {
+  for (const std::string_view setting : kSettings) {
+    if (setting != name) continue;
+    for (const map::MapOptionRow& row : map::MapOptionRows()) {
+      if (row.text.name.substr(2) == name) return &row;
+    }
+  }
+  return nullptr;
+}
+
+void Defaults() {
+  explore = ExploreState{};
+  // Axes of quantities nothing here sets, so that every quantity is a fixed one.
+  explore.command.settings.x = {map::Quantity::DOmega, 0, 0, 1};
+  explore.command.settings.y = {map::Quantity::Mass, 1, 1, 1};
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void ondrevi2_explore_defaults() {
+  Defaults();
+}
+
+EMSCRIPTEN_KEEPALIVE int ondrevi2_explore_set(const char* name, const char* value) {
+  const map::MapOptionRow* row = RowOf(name);
+  if (!row) return Fail(std::string("\"") + name + "\" is not a setting of a start");
+  const std::string text = value;
+  if (text.empty()) return Fail(std::string(name) + ": the value is empty");
+  map::MapCommand changed = explore.command;
+  try {
+    row->apply(changed, text);
+  } catch (const map::UsageError& error) {
+    return Fail(std::string(name) + ": " + error.what());
+  }
+  explore.command = changed;
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int ondrevi2_explore_start() {
+  const map::MapSettings& settings = explore.command.settings;
+  try {
+    map::CheckMapSettings(settings);
+  } catch (const map::UsageError& error) {
+    // Only the step can break the limit's rules here: the limit is the map's 20 s.
+    std::string why = error.what();
+    const std::string_view limit = "--seconds: ";
+    if (why.rfind(limit, 0) == 0) why.erase(0, limit.size());
+    return Fail("step: " + why);
+  }
+  explore.pair.emplace(settings, map::StartOf(settings.omega, settings.fixed));
+  explore.seconds.clear();
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int ondrevi2_explore_advance(int frames) {
+  if (!explore.pair) return 0;
+  int advanced = 0;
+  while (advanced < frames && explore.pair->Step()) ++advanced;
+  return advanced;
+}
+
+EMSCRIPTEN_KEEPALIVE const double* ondrevi2_explore_view() {
+  double* view = explore.view;
+  if (!explore.pair) return view;
+  const map::WatchedPair& pair = *explore.pair;
+  view[kFrame] = static_cast<double>(pair.Frame());
+  view[kTheta1A] = pair.Theta1(0);
+  view[kTheta2A] = pair.Theta2(0);
+  view[kTheta1B] = pair.Theta1(1);
+  view[kTheta2B] = pair.Theta2(1);
+  const std::optional<float> separation = pair.Separation();
+  view[kSeparation] = separation ? *separation : std::numeric_limits<double>::quiet_NaN();
+  view[kLength2] = pair.Length2();
+  view[kEnded] = pair.Ended() ? 1 : 0;
+  view[kStepSize] = explore.command.settings.stepSize;
+  const std::optional<std::int64_t> outcome = pair.Outcome();
+  if (!outcome) {
+    view[kOutcome] = kPending;
+  } else if (*outcome == map::kNever) {
+    view[kOutcome] = kLimit;
+  } else {
+    view[kOutcome] = map::IsFailure(*outcome) ? kFailed : kEvent;
+  }
+  return view;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ondrevi2_explore_seconds() {
+  explore.seconds.clear();
+  if (explore.pair && explore.pair->Outcome() && *explore.pair->Outcome() != map::kNever) {
+    const std::int64_t outcome = *explore.pair->Outcome();
+    explore.seconds = map::FramesAsSeconds(
+        explore.command.settings, map::IsFailure(outcome) ? map::FailedFrame(outcome) : outcome);
+  }
+  return explore.seconds.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ondrevi2_explore_error() {
+  return explore.error.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  Defaults();
+  return 0;
+}
