@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """The Explore view's maps, made when the site is built.
 
-    tools/explore_maps.py ONDREVI2_MAP WORK_FOLDER OUT.js
+    tools/explore_maps.py ONDREVI2_MAP MAP_PNG_CPP WORK_FOLDER OUT.js
 
 Runs ONDREVI2_MAP for each map below (its CSV in WORK_FOLDER), then writes OUT.js, an ES module
 of the page: for each map its id, the settings its CSV names (as the CSV writes them) and its
 cells, two bytes a cell (little-endian, x fastest, y from its first cell) in base64:
 0 where the limit came first, the frame of the event, or 0x8000 plus the frame where the run
-failed. Every time in the CSV is checked to be the frame's time as the map writes it.
+failed. Every time in the CSV is checked to be the frame's time as the map writes it. The
+picture's colours (its scale and the colour of a failed run) come from MAP_PNG_CPP, the map's
+own picture code, so that the page paints as the PNG does.
 """
 import base64
 import os
+import re
 import subprocess
 import sys
 
@@ -56,10 +59,26 @@ def pack(csv_path):
     return settings, base64.b64encode(bytes(data)).decode('ascii')
 
 
+def colours(source_path):
+    """The scale's colours and the failed run's, as map_png.cpp defines them."""
+    with open(source_path, encoding='utf-8') as f:
+        source = f.read()
+    rgb = r'\{\s*(\d+),\s*(\d+),\s*(\d+)\s*\}'
+    scale = re.search(r'kScale\{\{(.*?)\}\}\s*;', source, re.S)
+    failed = re.search(r'kFailed' + rgb, source)
+    if not scale or not failed:
+        raise SystemExit(source_path + ': kScale or kFailed not found')
+    points = [[int(v) for v in m] for m in re.findall(rgb, '{' + scale.group(1) + '}')]
+    if len(points) < 2:
+        raise SystemExit(source_path + ': kScale has too few colours')
+    return points, [int(v) for v in failed.groups()]
+
+
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         raise SystemExit(__doc__)
-    program, work, out = sys.argv[1:]
+    program, picture_source, work, out = sys.argv[1:]
+    scale, failed = colours(picture_source)
     os.makedirs(work, exist_ok=True)
     entries = []
     for name, options in MAPS:
@@ -75,7 +94,9 @@ def main():
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out + '.part', 'w', encoding='ascii') as f:
         f.write('// Made by tools/explore_maps.py when the site was built.\n'
-                'export const maps = [\n' + '\n'.join(entries) + '\n];\n')
+                'export const scaleColours = %r;\n'
+                'export const failedColour = %r;\n'
+                'export const maps = [\n' % (scale, failed) + '\n'.join(entries) + '\n];\n')
     os.replace(out + '.part', out)
 
 

@@ -16,6 +16,9 @@
 //   ondrevi2_explore_view()              ExploreView below, as doubles
 //   ondrevi2_explore_seconds()           the outcome's time as the map's CSV writes it: empty
 //                                        before the outcome and where the limit came first
+//   ondrevi2_explore_run_link()          the fragment "#run=..." of a shared run that makes the
+//                                        start in the program itself (its parameter screen's
+//                                        keys); 0 where the program cannot make it
 //   ondrevi2_explore_error()             why the last call that returned 0 failed
 #include <emscripten/emscripten.h>
 
@@ -26,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/common/shared_run.h"
 #include "map/map_options.h"
 #include "map/watched_pair.h"
 
@@ -53,6 +57,9 @@ enum Outcome { kPending, kEvent, kFailed, kLimit };
 
 struct ExploreState {
   map::MapCommand command;
+  std::string ratioText = "2";  // as given: the program's field is typed with it
+  std::string stepText = ".02";
+  std::string runLink;
   std::optional<map::WatchedPair> pair;
   std::string error;
   std::string seconds;
@@ -66,6 +73,11 @@ int Fail(std::string why) {
   return 0;
 }
 
+const char* Refuse(std::string why) {
+  Fail(std::move(why));
+  return nullptr;
+}
+
 const map::MapOptionRow* RowOf(std::string_view name) {
   for (const std::string_view setting : kSettings) {
     if (setting != name) continue;
@@ -74,6 +86,20 @@ const map::MapOptionRow* RowOf(std::string_view name) {
     }
   }
   return nullptr;
+}
+
+// Text the program's number field takes as it stands and reads as the map's option does: digits
+// and at most one point, no sign (the value is above 0), at most 8 characters, the point among
+// the first 7.
+bool TypedInTheField(const std::string& text) {
+  if (text.empty() || text.size() > 8) return false;
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos &&
+      (point >= 7 || text.find('.', point + 1) != std::string::npos)) {
+    return false;
+  }
+  return text.find_first_not_of("0123456789.") == std::string::npos &&
+         text.find_first_of("0123456789") != std::string::npos;
 }
 
 void Defaults() {
@@ -103,6 +129,8 @@ EMSCRIPTEN_KEEPALIVE int ondrevi2_explore_set(const char* name, const char* valu
     return Fail(std::string(name) + ": " + error.what());
   }
   explore.command = changed;
+  if (std::string_view(name) == "ratio") explore.ratioText = text;
+  if (std::string_view(name) == "step") explore.stepText = text;
   return 1;
 }
 
@@ -162,6 +190,26 @@ EMSCRIPTEN_KEEPALIVE const char* ondrevi2_explore_seconds() {
         explore.command.settings, map::IsFailure(outcome) ? map::FailedFrame(outcome) : outcome);
   }
   return explore.seconds.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ondrevi2_explore_run_link() {
+  const map::MapSettings& settings = explore.command.settings;
+  const map::FixedQuantities& q = settings.fixed;
+  if (q.angle1 != 0 || q.angle2 != 0)
+    return Refuse("the program starts with both rods hanging straight down");
+  if (settings.omega != 7 || map::StartOf(settings.omega, q).omegaB != 7.01f) {
+    return Refuse("the program starts its upper rods at 7 and 7.01 rad/s");
+  }
+  if (q.mass != 0.5f) return Refuse("the program's pendulums have a mass ratio of 0.5");
+  for (const std::string* text : {&explore.ratioText, &explore.stepText}) {
+    if (!TypedInTheField(*text)) {
+      return Refuse("the program's field takes up to 8 digits and a point: " + *text);
+    }
+  }
+  const std::string keys =
+      "N" + explore.ratioText + "{enter}{enter}{enter}{enter}" + explore.stepText + "{enter}";
+  explore.runLink = frontends::RunLink({platform::Adapter::Vga, "2.7", keys});
+  return explore.runLink.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ondrevi2_explore_error() {
