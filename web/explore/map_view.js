@@ -5,7 +5,8 @@ import {t} from '../page/words.js';
 import {axisText} from './numbers.js';
 import {cellColour, failedColour, kNoneColour, scaleColour, scaleOf} from './colour_scale.js';
 
-const kMargin = {left: 56, top: 44, right: 132, bottom: 46};
+const kMargin = {left: 56, top: 44, bottom: 46};
+const kBar = {gap: 22, width: 16, text: 24};
 const kFont = '14px system-ui, sans-serif';
 
 function rgb([r, g, b]) {
@@ -43,13 +44,17 @@ export function makeMapView(canvas, {onHover, onChoose}) {
   function draw() {
     if (!map) return;
     const width = canvas.clientWidth;
-    const side = Math.max(64, Math.min(width - kMargin.left - kMargin.right, 512));
+    const c = canvas.getContext('2d');
+    c.font = kFont;
+    // Room right of the map for the bar and its widest text, none of it cut.
+    const texts = [...scale.ticks.map(axisText), t('explore.seconds'), noneText(), t('explore.run_failed')];
+    const right = kBar.gap + kBar.text + Math.max(...texts.map(text => c.measureText(text).width)) + 4;
+    const side = Math.max(64, Math.min(width - kMargin.left - right, 512));
     const height = kMargin.top + side + kMargin.bottom;
     canvas.style.height = `${height}px`;
     const ratio = window.devicePixelRatio || 1;
     canvas.width = Math.round(width * ratio);
     canvas.height = Math.round(height * ratio);
-    const c = canvas.getContext('2d');
     c.setTransform(ratio, 0, 0, ratio, 0, 0);
     c.fillStyle = '#fff';
     c.fillRect(0, 0, width, height);
@@ -81,7 +86,7 @@ export function makeMapView(canvas, {onHover, onChoose}) {
     c.textAlign = 'center';
     c.fillText(`${map.x.quantity} (${unitOf(map.x.quantity)})`, box.left + side / 2,
         box.top + side + 26);
-    drawBar(c, box.left + side + 22, side);
+    drawBar(c, box.left + side + kBar.gap, side);
     if (chosen) {
       const size = side / map.x.cells;
       c.strokeStyle = '#e00';
@@ -99,7 +104,7 @@ export function makeMapView(canvas, {onHover, onChoose}) {
     const top = kMargin.top;
     for (let row = 0; row < barHeight; ++row) {
       c.fillStyle = rgb(scaleColour(1 - (row + 0.5) / barHeight));
-      c.fillRect(x, top + row, 16, 1);
+      c.fillRect(x, top + row, kBar.width, 1);
     }
     c.strokeStyle = '#000';
     c.lineWidth = 1;
@@ -111,20 +116,24 @@ export function makeMapView(canvas, {onHover, onChoose}) {
     c.textBaseline = 'middle';
     for (const tick of scale.ticks) {
       const y = top + barHeight - 1 - scale.fraction(tick) * (barHeight - 1);
-      c.fillRect(x + 17, Math.round(y), 4, 1);
-      c.fillText(axisText(tick), x + 24, y);
+      c.fillRect(x + kBar.width + 1, Math.round(y), 4, 1);
+      c.fillText(axisText(tick), x + kBar.text, y);
     }
     const legend = (y, colour, text) => {
       c.fillStyle = rgb(colour);
       c.fillRect(x, y, 16, 12);
       c.strokeRect(x - 0.5, y - 0.5, 17, 13);
       c.fillStyle = '#000';
-      c.fillText(text, x + 24, y + 6);
+      c.fillText(text, x + kBar.text, y + 6);
     };
-    legend(top + barHeight + 12, kNoneColour, t('explore.none_by', {seconds: axisText(scale.high)}));
+    legend(top + barHeight + 12, kNoneColour, noneText());
     if (map.cells.some(value => value >= 0x8000)) {
       legend(top + barHeight + 32, failedColour, t('explore.run_failed'));
     }
+  }
+
+  function noneText() {
+    return t('explore.none_by', {seconds: axisText(scale.high)});
   }
 
   // The cell under a point of the canvas, or null.

@@ -1,17 +1,19 @@
 // The Explore view's model under Node against the desktop ondrevi2-map: small maps of every
 // kind (parting, the lower rod's flip, either rod's flip, runs that blow up, quantities off the
 // angles), and for every cell the model set by the values as the CSV prints them: its time must
-// be the CSV's, text for text, and its outcome the same.
+// be the CSV's, text for text, and its outcome the same. And "watch this in the program": the
+// shared run the model makes for a start the program can make, replayed by the desktop
+// ondrevi2-headless, moves its pendulums frame for frame to the model's bits.
 //
-//   node explore_model_test.js NATIVE_MAP EXPLORE_MODEL_JS WORK_DIR
+//   node explore_model_test.js NATIVE_MAP NATIVE_HEADLESS EXPLORE_MODEL_JS WORK_DIR
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const {execFileSync} = require('child_process');
 
-const [nativeMap, modelJs, workDir] = process.argv.slice(2);
-if (!nativeMap || !modelJs || !workDir) {
-  console.error('usage: node explore_model_test.js NATIVE_MAP EXPLORE_MODEL_JS WORK_DIR');
+const [nativeMap, nativeHeadless, modelJs, workDir] = process.argv.slice(2);
+if (!nativeMap || !nativeHeadless || !modelJs || !workDir) {
+  console.error('usage: node explore_model_test.js NATIVE_MAP NATIVE_HEADLESS EXPLORE_MODEL_JS WORK_DIR');
   process.exit(2);
 }
 fs.mkdirSync(workDir, {recursive: true});
@@ -95,6 +97,46 @@ async function main() {
       ++failures;
     }
     model._ondrevi2_explore_defaults();
+  }
+  // The program's replay of the model's shared run: after its restart (stepCount 1 again), each
+  // frame's angles are the model's, as the trace writes them.
+  const {singleText} = await import('../explore/numbers.js');
+  const runs = [{ratio: '1', step: '.01'}, {ratio: '0.7', step: '0.02'}, {ratio: '3.25', step: '.005'}];
+  for (const run of runs) {
+    model._ondrevi2_explore_defaults();
+    set('ratio', run.ratio);
+    set('step', run.step);
+    model._ondrevi2_explore_start();
+    const link = model.UTF8ToString(model._ondrevi2_explore_run_link());
+    const trace = path.join(workDir, 'watch.csv');
+    execFileSync(nativeHeadless, ['--run', link, '--frames', '400', '--trace', trace], {stdio: 'ignore'});
+    const rows = fs.readFileSync(trace, 'ascii').trimEnd().split('\n').slice(1).map(r => r.split(','));
+    const restart = rows.map(r => r[1]).lastIndexOf('1');
+    let compared = 0;
+    for (const row of rows.slice(restart)) {
+      model._ondrevi2_explore_advance(1);
+      const view = new Float64Array(model.HEAPF64.buffer, model._ondrevi2_explore_view(), 10);
+      const ours = [1, 2, 3, 4].map(k => singleText(view[k]));
+      const program = [row[3], row[5], row[7], row[9]];
+      if (ours.join() !== program.join() || Number(row[1]) !== view[0]) {
+        console.error(`FAIL watch ${link}: frame ${row[1]}: the program ${program}, the model ${ours}`);
+        ++failures;
+        break;
+      }
+      ++compared;
+    }
+    if (restart < 1 || compared < 100) {
+      console.error(`FAIL watch ${link}: ${compared} frames after the restart at row ${restart}`);
+      ++failures;
+    }
+    console.log(`ok watch ratio ${run.ratio}, step ${run.step}: ${compared} frames`);
+  }
+  model._ondrevi2_explore_defaults();
+  set('mass', '1');
+  model._ondrevi2_explore_start();
+  if (model._ondrevi2_explore_run_link() || !error().includes('mass ratio of 0.5')) {
+    console.error(`FAIL watch with mass 1: ${error()}`);
+    ++failures;
   }
   process.exit(failures ? 1 : 0);
 }
