@@ -18,6 +18,8 @@ const kLimitSeconds = 20;
 
 const view = document.getElementById('explore-view');
 const openButton = document.getElementById('show-explore');
+openButton.textContent = t('explore.open');
+openButton.title = t('explore.open_title');
 
 function element(tag, properties = {}, ...children) {
   const node = Object.assign(document.createElement(tag), properties);
