@@ -1,5 +1,5 @@
 // Shared runs on the page. "share this run" shows the link of the run so far (and copies it
-// where the browser allows); a page opened with such a link (#run=...) plays that run from a
+// where the browser allows; opened as a file, the run's part of the link); a page opened with such a link (#run=...) plays that run from a
 // video.dat of its own, then hands the keyboard to the visitor, and says so in a line beside
 // the picture with "watch again" and "leave"; a link that cannot be played is refused there,
 // with what is wrong. The program does the rest (web_share.cpp): this file only shows it.
@@ -54,6 +54,13 @@ function startIfEnded() {
 function pageAddress() {
   return location.href.slice(0, location.href.length - location.hash.length);
 }
+// A page opened as a file (the edition for offline use, from a USB stick) has an address no one
+// else can open: it gives the run's part alone, to put after the page's address on the web.
+const openedAsFile = location.protocol === 'file:';
+const fileNote = 'This page is a file on this computer: put this after the address of ' +
+    'Ondrevi2\'s page on the web (https://.../#run=...), or give it to ondrevi2 --run.';
+const fileNoteCopied = 'Copied. This page is a file on this computer: put it after the ' +
+    'address of Ondrevi2\'s page on the web (https://.../#run=...), or give it to ondrevi2 --run.';
 
 function playing() {
   line.hidden = false;
@@ -101,12 +108,13 @@ share.addEventListener('click', () => {
     note.textContent = error.message.replace(/^./, c => c.toUpperCase()) + '.';
     return;
   }
-  field.value = pageAddress() + link;
+  field.value = openedAsFile ? link : pageAddress() + link;
   field.hidden = false;
   field.select();
-  note.textContent = 'Copy the link from the field.';
+  note.textContent = openedAsFile ? fileNote : 'Copy the link from the field.';
   if (navigator.clipboard && navigator.clipboard.writeText) {
     navigator.clipboard.writeText(field.value).then(
-        () => { note.textContent = 'The link is copied.'; }, () => {});
+        () => { note.textContent = openedAsFile ? fileNoteCopied : 'The link is copied.'; },
+        () => {});
   }
 });
