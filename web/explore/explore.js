@@ -219,7 +219,10 @@ function showFrame(v) {
   const failed = v[View.outcome] === Outcome.failed;
   pendulum.draw({shown: !failed, length2: v[View.length2], theta1A: v[View.theta1A],
     theta2A: v[View.theta2A], theta1B: v[View.theta1B], theta2B: v[View.theta2B]});
-  clock.textContent = t('explore.clock', {seconds: (v[View.frame] * v[View.stepSize]).toFixed(2)});
+  // The clock's text a few times a second: a text changed every frame costs the page a layout.
+  if (v[View.frame] % 8 === 0 || v[View.ended]) {
+    clock.textContent = t('explore.clock', {seconds: (v[View.frame] * v[View.stepSize]).toFixed(2)});
+  }
 }
 
 // One frame of the model a frame of the display: the program's pace at full speed.
@@ -231,7 +234,6 @@ function step() {
   const seconds = v[View.frame] * v[View.stepSize];
   gap.add(seconds, v[View.separation]);
   showFrame(v);
-  gap.draw();
   const outcome = v[View.outcome];
   if (!settled && outcome !== Outcome.pending) {
     settled = true;
@@ -242,6 +244,7 @@ function step() {
   }
   if (v[View.ended]) {
     running = false;
+    gap.flush();
     return;
   }
   schedule();

@@ -1,5 +1,7 @@
 // The gap between the chosen start's pendulums, the program's separation on a logarithmic scale
-// against model time, as the pendulums move, with the line of parting (0.1).
+// against model time, as the pendulums move, with the line of parting (0.1). The new piece of the
+// line is drawn four times a second, not every frame (a canvas changed is a canvas composited
+// again); the whole only when the plot starts or changes size.
 import {t} from '../page/words.js';
 
 const kLow = 1e-6;
@@ -9,6 +11,10 @@ const kFont = '14px system-ui, sans-serif';
 export function makeGapPlot(canvas) {
   let points = [];
   let limit = 20;
+  let x = null;
+  let y = null;
+  let drawn = 0;  // the points whose piece of the line is on the canvas
+  let lastDrawn = 0;
 
   function draw() {
     const ratio = window.devicePixelRatio || 1;
@@ -22,8 +28,8 @@ export function makeGapPlot(canvas) {
     c.fillRect(0, 0, width, height);
     const w = width - kMargin.left - kMargin.right;
     const h = height - kMargin.top - kMargin.bottom;
-    const x = seconds => kMargin.left + w * seconds / limit;
-    const y = gap => kMargin.top + h * (1 - Math.log10(Math.max(gap, kLow) / kLow) / 6);
+    x = seconds => kMargin.left + w * seconds / limit;
+    y = gap => kMargin.top + h * (1 - Math.log10(Math.max(gap, kLow) / kLow) / 6);
     c.strokeStyle = '#000';
     c.strokeRect(kMargin.left - 0.5, kMargin.top - 0.5, w + 1, h + 1);
     c.font = kFont;
@@ -41,11 +47,21 @@ export function makeGapPlot(canvas) {
     c.lineTo(x(limit), y(0.1));
     c.stroke();
     c.setLineDash([]);
+    drawn = 0;
+    drawNew();
+  }
+
+  function drawNew() {
+    if (points.length - drawn < 2 && drawn > 0 || points.length < 2) return;
+    const c = canvas.getContext('2d');
     c.strokeStyle = '#c00';
     c.lineWidth = 2;
     c.beginPath();
-    points.forEach(([seconds, gap], k) => (k ? c.lineTo : c.moveTo).call(c, x(seconds), y(gap)));
+    const from = Math.max(drawn - 1, 0);
+    points.slice(from).forEach(([seconds, gap], k) => (k ? c.lineTo : c.moveTo).call(c, x(seconds), y(gap)));
     c.stroke();
+    drawn = points.length;
+    lastDrawn = performance.now();
   }
 
   new ResizeObserver(() => draw()).observe(canvas);
@@ -57,7 +73,11 @@ export function makeGapPlot(canvas) {
     },
     add(seconds, gap) {
       if (Number.isFinite(gap)) points.push([seconds, gap]);
+      if (x && performance.now() - lastDrawn >= 250) drawNew();
     },
-    draw,
+    // What is not drawn yet, at once (the run has ended).
+    flush() {
+      if (x) drawNew();
+    },
   };
 }

@@ -36,7 +36,8 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
     const height = canvas.clientHeight;
     if (canvas.width !== Math.round(width * ratio)) canvas.width = Math.round(width * ratio);
     if (canvas.height !== Math.round(height * ratio)) canvas.height = Math.round(height * ratio);
-    const c = canvas.getContext('2d');
+    // Opaque: the compositor need not blend it with what lies under it.
+    const c = canvas.getContext('2d', {alpha: false});
     c.setTransform(ratio, 0, 0, ratio, 0, 0);
     c.fillStyle = '#000';
     c.fillRect(0, 0, width, height);
