@@ -155,6 +155,26 @@ async function main() {
       await page.close();
     });
 
+    await check('"watch this in the program" plays the start in the program through its shared run', async () => {
+      const page = await browser.newPage();
+      page.on('pageerror', error => problems.push(error.message));
+      await page.setViewport({width: 1280, height: 900});
+      await page.goto(url + '#explore=ratio=1&step=.01');
+      await page.waitForFunction(() => document.getElementById('explore-status').dataset.state === 'running');
+      expect(!(await page.$eval('#explore-watch', b => b.disabled)), 'the button is off for a start the program makes');
+      await Promise.all([page.waitForNavigation(), page.click('#explore-watch')]);
+      const hash = decodeURIComponent(await page.evaluate(() => location.hash));
+      expect(hash.startsWith('#run=vga,2.7,N1{enter}{enter}{enter}{enter}.01{enter},'), `the address holds ${hash}`);
+      await page.waitForFunction(() => document.getElementById('shared-run').dataset.state === 'played',
+          {timeout: 30000});
+      await page.goto(url + '#explore=angle1=0.5');
+      await page.waitForFunction(() => document.getElementById('explore-status').dataset.state === 'running');
+      expect(await page.$eval('#explore-watch', b => b.disabled), 'the button is on for a leaning start');
+      const note = await page.$eval('#explore-watch-note', n => n.textContent);
+      expect(note.includes('both rods hanging straight down'), `the note says "${note}"`);
+      await page.close();
+    });
+
     await check('links that are damaged or set what no start has are refused, saying why', async () => {
       const page = await browser.newPage();
       await page.setViewport({width: 1280, height: 900});
