@@ -11,6 +11,9 @@ export const kHandleRadius = 22;
 export function makePendulumView(canvas, {onDrag, onDrop}) {
   let pose = null;
   let dragging = null;
+  // Where the last frame drew, in CSS pixels: the next clears only that and its own place, so
+  // that a frame changes a small part of the canvas, not all of it.
+  let drawnBox = null;
 
   function geometry() {
     const width = canvas.clientWidth;
@@ -34,17 +37,36 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
     const ratio = window.devicePixelRatio || 1;
     const width = canvas.clientWidth;
     const height = canvas.clientHeight;
-    if (canvas.width !== Math.round(width * ratio)) canvas.width = Math.round(width * ratio);
-    if (canvas.height !== Math.round(height * ratio)) canvas.height = Math.round(height * ratio);
+    const resized = canvas.width !== Math.round(width * ratio) ||
+        canvas.height !== Math.round(height * ratio);
+    if (resized) {
+      canvas.width = Math.round(width * ratio);
+      canvas.height = Math.round(height * ratio);
+    }
     // Opaque: the compositor need not blend it with what lies under it.
     const c = canvas.getContext('2d', {alpha: false});
     c.setTransform(ratio, 0, 0, ratio, 0, 0);
     c.fillStyle = '#000';
-    c.fillRect(0, 0, width, height);
+    if (!pose || !pose.shown || resized || !drawnBox) {
+      c.fillRect(0, 0, width, height);
+    } else {
+      c.fillRect(drawnBox.left, drawnBox.top, drawnBox.right - drawnBox.left,
+          drawnBox.bottom - drawnBox.top);
+    }
+    drawnBox = null;
     if (!pose || !pose.shown) return;
     const g = geometry();
+    const reach = (x, y) => {
+      const margin = 10;
+      drawnBox = drawnBox || {left: x, top: y, right: x, bottom: y};
+      drawnBox.left = Math.min(drawnBox.left, Math.floor(x - margin));
+      drawnBox.top = Math.min(drawnBox.top, Math.floor(y - margin));
+      drawnBox.right = Math.max(drawnBox.right, Math.ceil(x + margin));
+      drawnBox.bottom = Math.max(drawnBox.bottom, Math.ceil(y + margin));
+    };
     const one = (theta1, theta2, colours) => {
       const {upper, lower} = bobs(g, theta1, theta2);
+      for (const p of [g.pivot, upper, lower]) reach(p.x, p.y);
       c.strokeStyle = colours.rod;
       c.lineWidth = 3;
       c.beginPath();
