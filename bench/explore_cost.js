@@ -24,7 +24,8 @@ async function main() {
       const tab = entries.length === 0 ? page : await browser.newPage();
       await tab.setViewport(kViewport);
       await tab.bringToFront();
-      await tab.goto(url);
+      // A start that never flips runs to the 20 s limit: over 16 s of animation.
+      await tab.goto(name === 'page alone' ? url : url + '#explore=until=flip&omega=0&angle1=0.3');
       const {screenText, waitFor} = screenReader(tab);
       let text = '';
       for (const end = Date.now() + 15000; Date.now() < end && !/Graphics adapter|double pendulum/.test(text);) {
@@ -38,7 +39,6 @@ async function main() {
       }
       await waitFor('double pendulum');
       if (name !== 'page alone') {
-        await tab.click('#show-explore');
         await tab.waitForFunction(() => document.getElementById('explore-status').dataset.state === 'running');
         if (name.includes('closed')) await tab.click('#show-explore');
       }

@@ -82,16 +82,18 @@ ondrevi2_apt_get() {
       rm -f "$attempt"
       return 1
     fi
+    # Said before any giving up: SECONDS counts whole seconds, so a first attempt that spans a
+    # second's turn may already find a short deadline passed.
+    if [ -z "$waiting" ]; then
+      echo "Another package installation ($holder) holds the package system's lock: waiting" \
+        "up to $(ondrevi2_lock_wait_words) for it to finish."
+      waiting=yes
+    fi
     if [ "$SECONDS" -ge "$deadline" ]; then
       rm -f "$attempt"
       echo "Another package installation ($holder) still holds the package system's lock after" \
         "$(ondrevi2_lock_wait_words); run $0 again once it has finished." >&2
       return 2
-    fi
-    if [ -z "$waiting" ]; then
-      echo "Another package installation ($holder) holds the package system's lock: waiting" \
-        "up to $(ondrevi2_lock_wait_words) for it to finish."
-      waiting=yes
     fi
     sleep "$ondrevi2_lock_retry"
   done
@@ -119,6 +121,19 @@ ondrevi2_install_packages() {
   [ $status -eq 1 ] && cat "$ONDREVI2_APT_LOG" >&2
   rm -f "$ONDREVI2_APT_LOG"
   return $status
+}
+
+# The page's npm packages, for its browser tests and its lint (web/tests/package-lock.json): npm
+# ci whenever the lock file is newer than what node_modules holds. Debian's node and npm where
+# no npm is on the PATH (a node from elsewhere, NodeSource's, brings its own npm, which Debian's
+# conflicts with).
+ondrevi2_install_page_packages() {
+  command -v npm >/dev/null || ondrevi2_install_packages nodejs npm
+  local tests=$ONDREVI2_ROOT/web/tests
+  if [ ! -f "$tests/node_modules/.package-lock.json" ] ||
+    [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
+    (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
 }
 
 # Configures the build folder with the preset and `$@` as further options.

@@ -11,8 +11,9 @@
 //                                        takes it; 0 when it is refused
 //   ondrevi2_explore_start()             the pair of the settings at its start; 0 when the
 //                                        settings together are refused
-//   ondrevi2_explore_advance(frames)     up to `frames` frames, fewer once the pair has ended;
-//                                        the frames advanced
+//   ondrevi2_explore_advance(frames)     up to `frames` frames, fewer once the outcome has come
+//                                        (the pair stops there, as the map's cell does); the
+//                                        frames advanced
 //   ondrevi2_explore_view()              ExploreView below, as doubles
 //   ondrevi2_explore_seconds()           the outcome's time as the map's CSV writes it: empty
 //                                        before the outcome and where the limit came first
@@ -31,7 +32,7 @@
 
 #include "frontends/common/shared_run.h"
 #include "map/map_options.h"
-#include "map/watched_pair.h"
+#include "map/pair_run.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ struct ExploreState {
   std::string ratioText = "2";  // as given: the program's field is typed with it
   std::string stepText = ".02";
   std::string runLink;
-  std::optional<map::WatchedPair> pair;
+  std::optional<map::PairRun> pair;
   std::string error;
   std::string seconds;
   double view[kViewSlots] = {};
@@ -153,41 +154,53 @@ EMSCRIPTEN_KEEPALIVE int ondrevi2_explore_start() {
 EMSCRIPTEN_KEEPALIVE int ondrevi2_explore_advance(int frames) {
   if (!explore.pair) return 0;
   int advanced = 0;
-  while (advanced < frames && explore.pair->Step()) ++advanced;
+  while (advanced < frames && explore.pair->Current().event == map::PairEvent::Running) {
+    explore.pair->Step();
+    ++advanced;
+  }
   return advanced;
 }
 
 EMSCRIPTEN_KEEPALIVE const double* ondrevi2_explore_view() {
   double* view = explore.view;
   if (!explore.pair) return view;
-  const map::WatchedPair& pair = *explore.pair;
-  view[kFrame] = static_cast<double>(pair.Frame());
-  view[kTheta1A] = pair.Theta1(0);
-  view[kTheta2A] = pair.Theta2(0);
-  view[kTheta1B] = pair.Theta1(1);
-  view[kTheta2B] = pair.Theta2(1);
-  const std::optional<float> separation = pair.Separation();
-  view[kSeparation] = separation ? *separation : std::numeric_limits<double>::quiet_NaN();
-  view[kLength2] = pair.Length2();
-  view[kEnded] = pair.Ended() ? 1 : 0;
+  const map::PairFrame& f = explore.pair->Current();
+  view[kFrame] = static_cast<double>(f.frame);
+  view[kTheta1A] = f.theta1A;
+  view[kTheta2A] = f.theta2A;
+  view[kTheta1B] = f.theta1B;
+  view[kTheta2B] = f.theta2B;
+  view[kSeparation] = f.event == map::PairEvent::Failed ? std::numeric_limits<double>::quiet_NaN()
+                                                        : static_cast<double>(f.separation);
+  view[kLength2] = explore.command.settings.fixed.ratio;
   view[kStepSize] = explore.command.settings.stepSize;
-  const std::optional<std::int64_t> outcome = pair.Outcome();
-  if (!outcome) {
-    view[kOutcome] = kPending;
-  } else if (*outcome == map::kNever) {
-    view[kOutcome] = kLimit;
-  } else {
-    view[kOutcome] = map::IsFailure(*outcome) ? kFailed : kEvent;
+  switch (f.event) {
+    case map::PairEvent::Running:
+      view[kOutcome] = kPending;
+      break;
+    case map::PairEvent::Parted:
+    case map::PairEvent::Flipped:
+      view[kOutcome] = kEvent;
+      break;
+    case map::PairEvent::Failed:
+      view[kOutcome] = kFailed;
+      break;
+    case map::PairEvent::Limit:
+      view[kOutcome] = kLimit;
+      break;
   }
+  // The pair stops at its event, as the map's cell does.
+  view[kEnded] = f.event == map::PairEvent::Running ? 0 : 1;
   return view;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ondrevi2_explore_seconds() {
   explore.seconds.clear();
-  if (explore.pair && explore.pair->Outcome() && *explore.pair->Outcome() != map::kNever) {
-    const std::int64_t outcome = *explore.pair->Outcome();
-    explore.seconds = map::FramesAsSeconds(
-        explore.command.settings, map::IsFailure(outcome) ? map::FailedFrame(outcome) : outcome);
+  if (explore.pair) {
+    const map::PairFrame& f = explore.pair->Current();
+    if (f.event != map::PairEvent::Running && f.event != map::PairEvent::Limit) {
+      explore.seconds = map::FramesAsSeconds(explore.command.settings, f.frame);
+    }
   }
   return explore.seconds.c_str();
 }

@@ -68,20 +68,28 @@ function loadMuxer() {
   return muxerLoaded;
 }
 
-// The recording under way: {kind, stop()}.
-let recording = null;
-function started(kind, stop) {
-  recording = {kind, stop: () => { recording = null; return stop(); }};
-  recordButton.textContent = 'stop recording';
-  format.disabled = true;
-  document.title = 'Ondrevi2 - recording';
+// One recording at a time, in one of four states the button shows: idle ("record"), starting
+// (an MP4's muxer and encoder being made), recording ("stop recording"), saving (the file being
+// made). A click counts only while idle or recording.
+const kButtonWords = {idle: 'record', starting: 'starting', recording: 'stop recording', saving: 'saving'};
+let state = 'idle';
+let stopRecording = null;
+const pageTitle = document.title;
+function enter(next) {
+  state = next;
+  recordButton.dataset.state = next;
+  recordButton.textContent = kButtonWords[next];
+  format.disabled = next !== 'idle';
+  document.title = next === 'idle' ? pageTitle : `${pageTitle} - recording`;
+}
+function started(stop) {
+  stopRecording = stop;
+  enter('recording');
   note.textContent = '';
 }
 function stopped(message) {
-  recording = null;
-  recordButton.textContent = 'record';
-  format.disabled = false;
-  document.title = 'Ondrevi2';
+  stopRecording = null;
+  enter('idle');
   note.textContent = message || '';
 }
 const failure = error => 'The recording failed: ' + error.message;
@@ -92,7 +100,7 @@ function startGif() {
   } catch (error) {
     return stopped(failure(error));
   }
-  started('gif', () => {
+  started(() => {
     let bytes;
     try {
       bytes = program.recordStop();
@@ -105,6 +113,7 @@ function startGif() {
 }
 
 async function startMp4() {
+  enter('starting');
   const Mp4Muxer = await loadMuxer();
   const muxer = new Mp4Muxer.Muxer({
     target: new Mp4Muxer.ArrayBufferTarget(),
@@ -116,11 +125,20 @@ async function startMp4() {
     output: (chunk, meta) => muxer.addVideoChunk(chunk, meta),
     error: error => { broken = error; },
   });
-  encoder.configure({codec: kMp4Codec, width: kWidth, height: kHeight, bitrate: 4e6, framerate: 50});
-  // The frames of the GIF's schedule, each as long as the GIF shows it.
+  const close = () => { if (encoder.state !== 'closed') encoder.close(); };
+  try {
+    encoder.configure({codec: kMp4Codec, width: kWidth, height: kHeight, bitrate: 4e6, framerate: 50});
+    program.recordStart(false);
+  } catch (error) {
+    close();
+    return stopped(failure(error));
+  }
+  // The frames of the GIF's schedule, each as long as the GIF shows it; none once the encoder
+  // failed (it is closed then).
   let at = 0;
   let sinceKey = Infinity;
   frameTaker = ({rgba, width, height, hundredths}) => {
+    if (broken || encoder.state !== 'configured') return;
     const duration = Math.max(hundredths, 1) * 10000;
     const frame = new VideoFrame(new Uint8ClampedArray(rgba),
                                  {format: 'RGBA', codedWidth: width, codedHeight: height, timestamp: at, duration});
@@ -130,13 +148,7 @@ async function startMp4() {
     frame.close();
     at += duration;
   };
-  try {
-    program.recordStart(false);
-  } catch (error) {
-    frameTaker = null;
-    return stopped(failure(error));
-  }
-  started('mp4', async () => {
+  started(async () => {
     try {
       program.recordStop();  // sends the last frame
     } catch (error) {
@@ -144,6 +156,7 @@ async function startMp4() {
     }
     frameTaker = null;
     try {
+      if (broken) throw broken;
       await encoder.flush();
       if (broken) throw broken;
       muxer.finalize();
@@ -152,7 +165,7 @@ async function startMp4() {
     } catch (error) {
       stopped('The recording failed: ' + error.message);
     } finally {
-      encoder.close();
+      close();
     }
   });
 }
@@ -160,14 +173,16 @@ async function startMp4() {
 recordButton.title = 'A GIF of the picture (or an MP4 where the browser can make one), as the window records';
 recordButton.addEventListener('click', () => {
   if (!running()) return;
-  if (recording) {
-    const stop = recording.stop;
-    recordButton.textContent = 'saving';
+  if (state === 'recording') {
+    const stop = stopRecording;
+    enter('saving');
     return stop();
   }
+  if (state !== 'idle') return;
   if (format.value === 'mp4') {
     startMp4().catch(error => stopped('The recording failed: ' + error.message));
   } else {
     startGif();
   }
 });
+recordButton.dataset.state = state;

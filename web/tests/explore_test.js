@@ -14,7 +14,20 @@ const path = require('path');
 const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 const {serve, chromiumOptions} = require('./static_server');
-const {sleep, check, expect} = require('./page_driver');
+const {expect} = require('./driver');
+
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+let step = 0;
+async function check(name, body) {
+  step += 1;
+  try {
+    await body();
+    console.log(`ok ${step} - ${name}`);
+  } catch (error) {
+    console.log(`not ok ${step} - ${name}: ${error.message}`);
+    throw error;
+  }
+}
 
 const [siteDir, nativeMap, outDir] = process.argv.slice(2);
 if (!siteDir || !nativeMap || !outDir) {
