@@ -97,15 +97,17 @@ view.append(
     form);
 view.setAttribute('aria-labelledby', heading.id);
 
-const mapView = makeMapView(mapCanvas, {onHover: describeCell, onChoose: chooseCell});
-const pendulum = makePendulumView(pendulumCanvas, {onDrag: dragRod, onDrop: () => startFromFields()});
-const gap = makeGapPlot(gapCanvas);
-
 let model = null;
 let shownMap = maps[0];
 let running = false;
 let animation = 0;
 let settled = false;  // the outcome has been told
+// The views, made once the procedures they call are defined (below).
+let mapView = null;
+let pendulum = null;
+let gap = null;
+// What an animation frame runs: step, once it is defined.
+let onFrame = null;
 
 function values() {
   return Object.fromEntries(kSettingNames.map(name => [name, fields[name].value.trim()]));
@@ -132,26 +134,6 @@ function describeCell(map, at) {
   });
 }
 
-function chooseCell(map, at) {
-  fill(map.startOf(at.i, at.j));
-  startFromFields();
-}
-
-function showMap(map) {
-  shownMap = map;
-  for (const button of mapButtons) button.setAttribute('aria-pressed', String(button.dataset.map === map.id));
-  mapCanvas.setAttribute('aria-label', titleOf(map));
-  mapView.show(map);
-}
-
-function dragRod(rod, angle) {
-  stop();
-  fields[rod].value = angle.toFixed(3);
-  const pose = {shown: true, length2: Number(fields.ratio.value) || 2,
-    theta1A: Number(fields.angle1.value) || 0, theta2A: Number(fields.angle2.value) || 0};
-  pendulum.draw(pose);
-}
-
 function tell(state, text, seconds) {
   status.dataset.state = state;
   status.textContent = text;
@@ -170,39 +152,6 @@ function refuse(setting, why) {
   tell('refused', t('explore.status.refused', {why}));
 }
 
-// The pendulum of the fields' start, from its start.
-function startFromFields() {
-  if (!model) return;
-  stop();
-  for (const name of kSettingNames) {
-    whys[name].textContent = '';
-    fields[name].removeAttribute('aria-invalid');
-  }
-  shareField.hidden = true;
-  try {
-    model.start(values());
-  } catch (error) {
-    if (!(error instanceof ModelError)) throw error;
-    refuse(error.setting, error.message);
-    pendulum.draw({shown: false});
-    return;
-  }
-  try {
-    model.runLink();
-    watchButton.disabled = false;
-    watchNote.textContent = '';
-  } catch (error) {
-    watchButton.disabled = true;
-    watchNote.textContent = t('explore.watch_cannot', {why: error.message});
-  }
-  settled = false;
-  tell('running', t('explore.status.watching'));
-  gap.restart(kLimitSeconds);
-  showFrame(model.view());
-  running = true;
-  schedule();
-}
-
 function stop() {
   running = false;
   if (animation) cancelAnimationFrame(animation);
@@ -211,7 +160,7 @@ function stop() {
 
 function schedule() {
   if (running && !animation && !view.hidden && !document.hidden) {
-    animation = requestAnimationFrame(step);
+    animation = requestAnimationFrame(onFrame);
   }
 }
 
@@ -248,6 +197,59 @@ function step() {
     return;
   }
   schedule();
+}
+
+// The pendulum of the fields' start, from its start.
+function startFromFields() {
+  if (!model) return;
+  stop();
+  for (const name of kSettingNames) {
+    whys[name].textContent = '';
+    fields[name].removeAttribute('aria-invalid');
+  }
+  shareField.hidden = true;
+  try {
+    model.start(values());
+  } catch (error) {
+    if (!(error instanceof ModelError)) throw error;
+    refuse(error.setting, error.message);
+    pendulum.draw({shown: false});
+    return;
+  }
+  try {
+    model.runLink();
+    watchButton.disabled = false;
+    watchNote.textContent = '';
+  } catch (error) {
+    watchButton.disabled = true;
+    watchNote.textContent = t('explore.watch_cannot', {why: error.message});
+  }
+  settled = false;
+  tell('running', t('explore.status.watching'));
+  gap.restart(kLimitSeconds);
+  showFrame(model.view());
+  running = true;
+  schedule();
+}
+
+function chooseCell(map, at) {
+  fill(map.startOf(at.i, at.j));
+  startFromFields();
+}
+
+function showMap(map) {
+  shownMap = map;
+  for (const button of mapButtons) button.setAttribute('aria-pressed', String(button.dataset.map === map.id));
+  mapCanvas.setAttribute('aria-label', titleOf(map));
+  mapView.show(map);
+}
+
+function dragRod(rod, angle) {
+  stop();
+  fields[rod].value = angle.toFixed(3);
+  const pose = {shown: true, length2: Number(fields.ratio.value) || 2,
+    theta1A: Number(fields.angle1.value) || 0, theta2A: Number(fields.angle2.value) || 0};
+  pendulum.draw(pose);
 }
 
 function pageAddress() {
@@ -287,6 +289,11 @@ async function openLink() {
   startFromFields();
   view.scrollIntoView({block: 'start'});
 }
+
+onFrame = step;
+mapView = makeMapView(mapCanvas, {onHover: describeCell, onChoose: chooseCell});
+pendulum = makePendulumView(pendulumCanvas, {onDrag: dragRod, onDrop: () => startFromFields()});
+gap = makeGapPlot(gapCanvas);
 
 openButton.addEventListener('click', async () => {
   if (!view.hidden) {

@@ -16,6 +16,19 @@ export function makeGapPlot(canvas) {
   let drawn = 0;  // the points whose piece of the line is on the canvas
   let lastDrawn = 0;
 
+  function drawNew() {
+    if (points.length - drawn < 2 && drawn > 0 || points.length < 2) return;
+    const c = canvas.getContext('2d');
+    c.strokeStyle = '#c00';
+    c.lineWidth = 2;
+    c.beginPath();
+    const from = Math.max(drawn - 1, 0);
+    points.slice(from).forEach(([seconds, gap], k) => (k ? c.lineTo : c.moveTo).call(c, x(seconds), y(gap)));
+    c.stroke();
+    drawn = points.length;
+    lastDrawn = performance.now();
+  }
+
   function draw() {
     const ratio = window.devicePixelRatio || 1;
     const width = canvas.clientWidth;
@@ -51,18 +64,6 @@ export function makeGapPlot(canvas) {
     drawNew();
   }
 
-  function drawNew() {
-    if (points.length - drawn < 2 && drawn > 0 || points.length < 2) return;
-    const c = canvas.getContext('2d');
-    c.strokeStyle = '#c00';
-    c.lineWidth = 2;
-    c.beginPath();
-    const from = Math.max(drawn - 1, 0);
-    points.slice(from).forEach(([seconds, gap], k) => (k ? c.lineTo : c.moveTo).call(c, x(seconds), y(gap)));
-    c.stroke();
-    drawn = points.length;
-    lastDrawn = performance.now();
-  }
 
   new ResizeObserver(() => draw()).observe(canvas);
   return {

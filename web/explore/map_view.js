@@ -13,6 +13,11 @@ function rgb([r, g, b]) {
   return `rgb(${r}, ${g}, ${b})`;
 }
 
+function unitOf(quantity) {
+  return {angle1: 'rad', angle2: 'rad', domega: 'rad/s', ratio: 'length 2 / length 1',
+    mass: 'mass 2 / mass 1'}[quantity];
+}
+
 export function titleOf(map) {
   return t(`explore.title.${map.settings.until.replace('-', '_')}`);
 }
@@ -39,6 +44,43 @@ export function makeMapView(canvas, {onHover, onChoose}) {
       }
     }
     context.putImageData(image, 0, 0);
+  }
+
+  function noneText() {
+    return t('explore.none_by', {seconds: axisText(scale.high)});
+  }
+
+  function drawBar(c, x, side) {
+    const barHeight = side - 44;
+    const top = kMargin.top;
+    for (let row = 0; row < barHeight; ++row) {
+      c.fillStyle = rgb(scaleColour(1 - (row + 0.5) / barHeight));
+      c.fillRect(x, top + row, kBar.width, 1);
+    }
+    c.strokeStyle = '#000';
+    c.lineWidth = 1;
+    c.strokeRect(x - 0.5, top - 0.5, 17, barHeight + 1);
+    c.fillStyle = '#000';
+    c.textAlign = 'left';
+    c.textBaseline = 'top';
+    c.fillText(t('explore.seconds'), x - 8, top - 18);
+    c.textBaseline = 'middle';
+    for (const tick of scale.ticks) {
+      const y = top + barHeight - 1 - scale.fraction(tick) * (barHeight - 1);
+      c.fillRect(x + kBar.width + 1, Math.round(y), 4, 1);
+      c.fillText(axisText(tick), x + kBar.text, y);
+    }
+    const legend = (y, colour, text) => {
+      c.fillStyle = rgb(colour);
+      c.fillRect(x, y, 16, 12);
+      c.strokeRect(x - 0.5, y - 0.5, 17, 13);
+      c.fillStyle = '#000';
+      c.fillText(text, x + kBar.text, y + 6);
+    };
+    legend(top + barHeight + 12, kNoneColour, noneText());
+    if (map.cells.some(value => value >= 0x8000)) {
+      legend(top + barHeight + 32, failedColour, t('explore.run_failed'));
+    }
   }
 
   function draw() {
@@ -99,42 +141,7 @@ export function makeMapView(canvas, {onHover, onChoose}) {
     }
   }
 
-  function drawBar(c, x, side) {
-    const barHeight = side - 44;
-    const top = kMargin.top;
-    for (let row = 0; row < barHeight; ++row) {
-      c.fillStyle = rgb(scaleColour(1 - (row + 0.5) / barHeight));
-      c.fillRect(x, top + row, kBar.width, 1);
-    }
-    c.strokeStyle = '#000';
-    c.lineWidth = 1;
-    c.strokeRect(x - 0.5, top - 0.5, 17, barHeight + 1);
-    c.fillStyle = '#000';
-    c.textAlign = 'left';
-    c.textBaseline = 'top';
-    c.fillText(t('explore.seconds'), x - 8, top - 18);
-    c.textBaseline = 'middle';
-    for (const tick of scale.ticks) {
-      const y = top + barHeight - 1 - scale.fraction(tick) * (barHeight - 1);
-      c.fillRect(x + kBar.width + 1, Math.round(y), 4, 1);
-      c.fillText(axisText(tick), x + kBar.text, y);
-    }
-    const legend = (y, colour, text) => {
-      c.fillStyle = rgb(colour);
-      c.fillRect(x, y, 16, 12);
-      c.strokeRect(x - 0.5, y - 0.5, 17, 13);
-      c.fillStyle = '#000';
-      c.fillText(text, x + kBar.text, y + 6);
-    };
-    legend(top + barHeight + 12, kNoneColour, noneText());
-    if (map.cells.some(value => value >= 0x8000)) {
-      legend(top + barHeight + 32, failedColour, t('explore.run_failed'));
-    }
-  }
 
-  function noneText() {
-    return t('explore.none_by', {seconds: axisText(scale.high)});
-  }
 
   // The cell under a point of the canvas, or null.
   function cellAt(event) {
@@ -176,9 +183,4 @@ export function makeMapView(canvas, {onHover, onChoose}) {
     },
     redraw: draw,
   };
-}
-
-function unitOf(quantity) {
-  return {angle1: 'rad', angle2: 'rad', domega: 'rad/s', ratio: 'length 2 / length 1',
-    mass: 'mass 2 / mass 1'}[quantity];
 }

@@ -2,6 +2,10 @@
 // C's "%.9g" (reads back to the same single), a time as "%.15g", an axis value as "%.4g". Also
 // the value a cell of an axis stands for, computed as the map computes it.
 
+function stripZeros(text) {
+  return text.includes('.') ? text.replace(/0+$/, '').replace(/\.$/, '') : text;
+}
+
 // C's "%.Ng" of a finite number: its exact value rounded to N digits, a tie to the even digit
 // (JavaScript's own toPrecision takes a tie up: 5.306640625 is "5.30664063" there, C's
 // "5.30664062").
@@ -32,10 +36,6 @@ export function formatG(value, digits) {
   }
   if (exponent < 0) return sign + stripZeros('0.' + '0'.repeat(-exponent - 1) + text);
   return sign + stripZeros(text.slice(0, exponent + 1) + '.' + text.slice(exponent + 1));
-}
-
-function stripZeros(text) {
-  return text.includes('.') ? text.replace(/0+$/, '').replace(/\.$/, '') : text;
 }
 
 export const singleText = value => formatG(value, 9);
