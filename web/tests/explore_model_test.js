@@ -113,8 +113,9 @@ async function main() {
     const rows = fs.readFileSync(trace, 'ascii').trimEnd().split('\n').slice(1).map(r => r.split(','));
     const restart = rows.map(r => r[1]).lastIndexOf('1');
     let compared = 0;
+    // Up to the start's outcome, where the model's pair stops as the map's cell does.
     for (const row of rows.slice(restart)) {
-      model._ondrevi2_explore_advance(1);
+      if (model._ondrevi2_explore_advance(1) === 0) break;
       const view = new Float64Array(model.HEAPF64.buffer, model._ondrevi2_explore_view(), 10);
       const ours = [1, 2, 3, 4].map(k => singleText(view[k]));
       const program = [row[3], row[5], row[7], row[9]];
@@ -125,7 +126,8 @@ async function main() {
       }
       ++compared;
     }
-    if (restart < 1 || compared < 100) {
+    if (restart < 1 || compared < 100 || (compared < rows.length - restart &&
+        new Float64Array(model.HEAPF64.buffer, model._ondrevi2_explore_view(), 10)[7] === 0)) {
       console.error(`FAIL watch ${link}: ${compared} frames after the restart at row ${restart}`);
       ++failures;
     }
