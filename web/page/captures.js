@@ -4,6 +4,7 @@
 // where the browser can encode H.264, an MP4 recording of the same frames into a video
 // (WebCodecs, muxed by vendor/mp4-muxer).
 import {on, program, running} from './program.js';
+import {kLanguageEvent, t} from './words.js';
 
 const kWidth = 1280;
 const kHeight = 960;
@@ -36,7 +37,6 @@ document.getElementById('save-picture').addEventListener('click', () => {
 const recordButton = document.getElementById('record');
 const format = document.createElement('select');
 format.id = 'record-format';
-format.setAttribute('aria-label', 'Recording format');
 format.add(new Option('GIF', 'gif'));
 format.hidden = true;
 recordButton.after(format);
@@ -68,36 +68,46 @@ function loadMuxer() {
   return muxerLoaded;
 }
 
-// The recording under way: {kind, stop()}.
+// The recording under way: {kind, stop()}; what the button and the note say: 'record',
+// 'recording', 'saving', and the reason a recording failed.
 let recording = null;
+let buttonSays = 'record';
+let failedBecause = null;
+function showWords() {
+  recordButton.textContent = t({record: 'bar.record', recording: 'bar.stop_recording', saving: 'bar.saving'}[buttonSays]);
+  recordButton.title = t('bar.record_title');
+  format.setAttribute('aria-label', t('bar.record_format_label'));
+  document.title = t(buttonSays === 'record' ? 'doc.title' : 'doc.title_recording');
+  note.textContent = failedBecause === null ? '' : t('bar.record_failed', {reason: failedBecause});
+}
+document.addEventListener(kLanguageEvent, showWords);
 function started(kind, stop) {
   recording = {kind, stop: () => { recording = null; return stop(); }};
-  recordButton.textContent = 'stop recording';
+  buttonSays = 'recording';
+  failedBecause = null;
   format.disabled = true;
-  document.title = 'Ondrevi2 - recording';
-  note.textContent = '';
+  showWords();
 }
-function stopped(message) {
+function stopped(error) {
   recording = null;
-  recordButton.textContent = 'record';
+  buttonSays = 'record';
+  failedBecause = error ? error.message : null;
   format.disabled = false;
-  document.title = 'Ondrevi2';
-  note.textContent = message || '';
+  showWords();
 }
-const failure = error => 'The recording failed: ' + error.message;
 
 function startGif() {
   try {
     program.recordStart(true);
   } catch (error) {
-    return stopped(failure(error));
+    return stopped(error);
   }
   started('gif', () => {
     let bytes;
     try {
       bytes = program.recordStop();
     } catch (error) {
-      return stopped(failure(error));
+      return stopped(error);
     }
     download(new Blob([bytes], {type: 'image/gif'}), 'ondrevi2.gif');
     stopped();
@@ -134,7 +144,7 @@ async function startMp4() {
     program.recordStart(false);
   } catch (error) {
     frameTaker = null;
-    return stopped(failure(error));
+    return stopped(error);
   }
   started('mp4', async () => {
     try {
@@ -150,23 +160,23 @@ async function startMp4() {
       download(new Blob([muxer.target.buffer], {type: 'video/mp4'}), 'ondrevi2.mp4');
       stopped();
     } catch (error) {
-      stopped('The recording failed: ' + error.message);
+      stopped(error);
     } finally {
       encoder.close();
     }
   });
 }
 
-recordButton.title = 'A GIF of the picture (or an MP4 where the browser can make one), as the window records';
 recordButton.addEventListener('click', () => {
   if (!running()) return;
   if (recording) {
     const stop = recording.stop;
-    recordButton.textContent = 'saving';
+    buttonSays = 'saving';
+    showWords();
     return stop();
   }
   if (format.value === 'mp4') {
-    startMp4().catch(error => stopped('The recording failed: ' + error.message));
+    startMp4().catch(error => stopped(error));
   } else {
     startGif();
   }
