@@ -56,3 +56,27 @@ async function expectAnimating(frame, what) {
 }
 
 module.exports = {sleep, check, expect, screenText, waitForText, canvasDigest, expectAnimating};
+
+// The first run's questions on `page`: the adapter typed as `adapter` ('' takes the one found,
+// VGA), the ring left as it is; resolves once the main screen shows.
+async function firstRunToMainScreen(page, adapter = '') {
+  await waitForText(page, 'Graphics adapter = ', 'first visit');
+  if (adapter) await page.keyboard.type(adapter);
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'Use the + and - keys to control the x dimension.', 'calibration');
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'double pendulum', 'main screen');
+}
+
+// Waits until `predicate` (run in `frame`, with `args`) holds; `what` says in the error which
+// condition never came.
+async function waitUntil(frame, what, predicate, ...args) {
+  try {
+    await frame.waitForFunction(predicate, {timeout: 10000, polling: 50}, ...args);
+  } catch (error) {
+    throw new Error(`${what}: not within 10 s`);
+  }
+}
+
+module.exports.firstRunToMainScreen = firstRunToMainScreen;
+module.exports.waitUntil = waitUntil;
