@@ -57,15 +57,16 @@ async function expectAnimating(frame, what) {
 
 module.exports = {sleep, check, expect, screenText, waitForText, canvasDigest, expectAnimating};
 
-// The first run's questions on `page`: the adapter typed as `adapter` ('' takes the one found,
-// VGA), the ring left as it is; resolves once the main screen shows.
-async function firstRunToMainScreen(page, adapter = '') {
-  await waitForText(page, 'Graphics adapter = ', 'first visit');
+// The first run's questions typed on `page`: the adapter as `adapter` ('' takes the one found,
+// VGA), the ring left as it is; resolves once the main screen shows in `frame` (the page, or
+// the frame of it the program runs in).
+async function firstRunToMainScreen(page, adapter = '', frame = page) {
+  await waitForText(frame, 'Graphics adapter = ', 'first visit');
   if (adapter) await page.keyboard.type(adapter);
   await page.keyboard.press('Enter');
-  await waitForText(page, 'Use the + and - keys to control the x dimension.', 'calibration');
+  await waitForText(frame, 'Use the + and - keys to control the x dimension.', 'calibration');
   await page.keyboard.press('Enter');
-  await waitForText(page, 'double pendulum', 'main screen');
+  await waitForText(frame, 'double pendulum', 'main screen');
 }
 
 // Waits until `predicate` (run in `frame`, with `args`) holds; `what` says in the error which
