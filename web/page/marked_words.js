@@ -25,13 +25,7 @@ function parameters(element) {
 
 // Element `element`'s words and attributes, in the language now chosen.
 export function fill(element) {
-  if (element.dataset.t) {
-    if (element.tagName === 'TITLE') {
-      document.title = t(element.dataset.t);
-    } else {
-      element.replaceChildren(...parts(element.dataset.t, parameters(element)));
-    }
-  }
+  if (element.dataset.t) element.replaceChildren(...parts(element.dataset.t, parameters(element)));
   for (const pair of (element.dataset.tAttr || '').split(/\s+/).filter(Boolean)) {
     const [name, id] = pair.split(':');
     element.setAttribute(name, t(id));

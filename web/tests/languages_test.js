@@ -61,7 +61,7 @@ async function open(address, viewport = {width: 1280, height: 800}) {
 function marked(page) {
   return page.evaluate(() => [...document.querySelectorAll('[data-t]')].map(element => ({
     id: element.dataset.t, with: element.dataset.tWith || '',
-    text: element.tagName === 'TITLE' ? document.title : element.textContent,
+    text: element.textContent,
   })));
 }
 // The text message `id` of `words` shows with the parameters of a data-t-with.
