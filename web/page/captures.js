@@ -77,9 +77,10 @@ function showWords() {
   recordButton.textContent = t({record: 'bar.record', recording: 'bar.stop_recording', saving: 'bar.saving'}[buttonSays]);
   recordButton.title = t('bar.record_title');
   format.setAttribute('aria-label', t('bar.record_format_label'));
-  document.title = t(buttonSays === 'record' ? 'doc.title' : 'doc.title_recording');
+  if (recording) document.title = t('doc.title_recording');
   note.textContent = failedBecause === null ? '' : t('bar.record_failed', {reason: failedBecause});
 }
+showWords();
 document.addEventListener(kLanguageEvent, showWords);
 function started(kind, stop) {
   recording = {kind, stop: () => { recording = null; return stop(); }};
@@ -93,6 +94,7 @@ function stopped(error) {
   buttonSays = 'record';
   failedBecause = error ? error.message : null;
   format.disabled = false;
+  document.title = t('doc.title');
   showWords();
 }
 
