@@ -299,7 +299,8 @@ TEST(VideoFile, AFolderInItsPlaceRunsTheFirstRunAndTheProgramGoesOn) {
   EXPECT_GE(result.frames, 1);
   EXPECT_TRUE(std::filesystem::is_directory(result.folder / "video.dat"));
   std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(result.folder)) {
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(result.folder.Path())) {
     ++entries;
   }
   EXPECT_EQ(entries, 1u) << "no temporary left behind";
@@ -325,7 +326,8 @@ class RefusingBackend : public testing_support::ScriptedBackend {
 // As on a folder that cannot be written: the program goes on without the file, and the next
 // run asks again.
 TEST(VideoFile, AFileTheBackendCannotKeepLeavesTheProgramGoingOnAndTheNextRunAsks) {
-  const std::filesystem::path folder = testing_support::NewRunFolder(std::nullopt);
+  const testing_support::RunFolder runFolder(std::nullopt);
+  const std::filesystem::path& folder = runFolder.Path();
   for (int run = 1; run <= 2; ++run) {
     RefusingBackend backend({kEnter, kEnter, "", ""}, folder / "video.dat");
     program::RunOptions options;

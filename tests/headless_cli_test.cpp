@@ -162,7 +162,7 @@ std::vector<std::string> Left(const fs::path& folder) {
       if (bytes.starts_with("\x89PNG")) what = "PNG";
       if (bytes.starts_with("GIF89a")) what = "GIF";
       if (bytes.starts_with("frame,stepCount,")) what = "trace";
-      if (bytes.starts_with("{\n  \"format\": 1,")) what = "report";
+      if (bytes.starts_with("{\n  \"format\": 2,")) what = "report";
       if (std::count(bytes.begin(), bytes.end(), '\n') == 30 && bytes.size() > 2400) {
         what = "screen text";
       }

@@ -6,15 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frontends/headless/option_texts.h"
 #include "support/headless_cli.h"
+#include "support/option_docs.h"
 
 namespace {
 
@@ -71,68 +68,21 @@ TEST(FillManualPage, RefusesATemplateWithoutTheMarkedLines) {
                frontends::ManualTemplateError);
 }
 
-std::string HelpLead(const OptionRow& row) {
-  std::string lead;
-  if (!row.alias.empty()) (lead += row.alias) += ", ";
-  lead += row.name;
-  if (!row.argument.empty()) (lead += ' ') += row.argument;
-  return lead;
-}
-
-std::string JoinedHelp(const OptionRow& row) {
-  std::string joined(row.help);
-  for (char& c : joined) {
-    if (c == '\n') c = ' ';
-  }
-  return joined;
-}
-
 class HeadlessManual : public testing_support::ScratchFolderTest {};
 
 // The installed page as man shows it, wide enough that no text wraps.
 TEST_F(HeadlessManual, ManShowsEveryOptionOfTheTableWithItsHelp) {
-  const std::string command = "LC_ALL=C.UTF-8 MANWIDTH=1000 man -E UTF-8 -l " +
-                              testing_support::ShellQuoted(ONDREVI2_HEADLESS_MANUAL) + " >" +
-                              testing_support::ShellQuoted((folder_ / "man.txt").string()) +
-                              " 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::FileBytes(folder_ / "man.txt");
-  const std::string shown = testing_support::FileBytes(folder_ / "man.txt");
-  std::string synopsis = "ondrevi2-headless";
-  for (const OptionRow& row : frontends::HeadlessOptionRows()) {
-    const std::string entry =
-        "\n       " + HelpLead(row) + "\n              " + JoinedHelp(row) + "\n";
-    EXPECT_NE(shown.find(entry), std::string::npos) << "no entry" << entry << "in\n" << shown;
-    if (row.apply) {
-      synopsis += " [" + std::string(row.name);
-      if (!row.argument.empty()) synopsis += " " + std::string(row.argument);
-      synopsis += "]";
-    }
-  }
-  EXPECT_NE(shown.find(synopsis + "\n"), std::string::npos) << synopsis << "\nin\n" << shown;
+  EXPECT_EQ(testing_support::ManualLacks(ONDREVI2_HEADLESS_MANUAL, folder_ / "man.txt",
+                                         "ondrevi2-headless",
+                                         frontends::OptionTextsOf(frontends::HeadlessOptionRows())),
+            "");
 }
 
 // Each row of the options table in docs/headless.md ("| `--name ARG` | ..."), by name.
 TEST(HeadlessDocs, DocumentsExactlyTheOptionsOfTheTable) {
-  std::ifstream docs(ONDREVI2_DOCS "/headless.md");
-  ASSERT_TRUE(docs) << ONDREVI2_DOCS "/headless.md";
-  std::set<std::string> documented;
-  for (std::string line; std::getline(docs, line);) {
-    if (!line.starts_with("| `-")) continue;
-    std::istringstream cell(line.substr(0, line.find(" |", 2)));
-    // "| `--help`, `-h`" names both.
-    for (std::string word; cell >> word;) {
-      if (!word.starts_with("`-")) continue;
-      word.erase(0, 1);
-      word = word.substr(0, word.find_first_of("`,"));
-      documented.insert(word);
-    }
-  }
-  std::set<std::string> options;
-  for (const OptionRow& row : frontends::HeadlessOptionRows()) {
-    options.emplace(row.name);
-    if (!row.alias.empty()) options.emplace(row.alias);
-  }
-  EXPECT_EQ(documented, options);
+  EXPECT_EQ(
+      testing_support::DocumentedOptions(ONDREVI2_DOCS "/headless.md"),
+      testing_support::OptionNames(frontends::OptionTextsOf(frontends::HeadlessOptionRows())));
 }
 
 class HeadlessUsageMessages : public testing_support::HeadlessCliTest {};

@@ -86,4 +86,57 @@ TEST_F(HeadlessRunLinkTest, RefusesADamagedLinkWithStatus2NamingWhatIsWrong) {
   }
 }
 
+// A link's replay may last as long as a day's run at 60 polls a second, one poll more is
+// refused; a pause makes the headless run go through the idle polls at once.
+TEST_F(HeadlessRunLinkTest, PlaysTheLongestReplayAndRefusesOnePollMore) {
+  const std::string longest = Link("2.7", "P{idle 5183998}P");
+  const std::string tooLong = "--run: the run is too long to replay: more than 5184000 polls, " +
+                              std::string("what a day's run makes at 60 a second");
+  struct Case {
+    std::string name;
+    std::string link;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"longest", longest, 0, "keys used up\n"},
+      {"a whole page address", "https://example.org/ondrevi2/index.html" + longest, 0,
+       "keys used up\n"},
+      {"one poll more", Link("2.7", "P{idle 5183999}P"), 2, tooLong},
+      {"one key more", Link("2.7", "P{idle 5183998}PP"), 2, tooLong},
+      {"a thousand million million idle polls",
+       "#run=vga,2.7,%7Bidle%201000000000000000%7DP,84f2ba91", 2, tooLong},
+      {"idle counts that overflow together",
+       Link("2.7", "{idle 18446744073709551615}{idle 18446744073709551615}P"), 2, tooLong},
+  };
+  for (const Case& c : cases) {
+    const CliOutcome outcome = Run({"--run", c.link});
+    EXPECT_EQ(outcome.status, c.status) << c.name;
+    EXPECT_EQ(outcome.err,
+              c.status == 0 ? c.err
+                            : "ondrevi2-headless: " + c.err + "\nTry 'ondrevi2-headless --help'.\n")
+        << c.name;
+  }
+}
+
+// A replay needs a folder of its own; one that cannot be made is no usage error.
+TEST_F(HeadlessRunLinkTest, SaysWhyItsFolderCannotBeMadeWithStatus1) {
+  const CliOutcome outcome = Run({"--run", Link("2.7", "P")}, "export TMPDIR=/dev/null &&");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "ondrevi2-headless: cannot make a folder for the run's video.dat: Not a directory\n");
+}
+
+// A run file as editors and mail leave it: a CR LF or a tab after the link.
+TEST_F(HeadlessRunLinkTest, ReadsARunFileWhateverBlankEndsIt) {
+  const std::string link = Link("2.7", "{idle 40}5{idle 30}P");
+  ASSERT_EQ(Run({"--run", link, "--text", "link.txt"}).status, 0);
+  for (const char* end : {"\r\n", "\t", "\t\r\n", " \n\n"}) {
+    Write("run.txt", link + end);
+    const CliOutcome outcome = Run({"--run", "run.txt", "--text", "file.txt"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(FileBytes(folder_ / "file.txt"), FileBytes(folder_ / "link.txt"));
+  }
+}
+
 }  // namespace

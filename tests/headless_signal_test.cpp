@@ -1,10 +1,11 @@
-// SIGTERM and SIGINT to a running ondrevi2-headless: the run ends as "E" ends it, with its
-// outputs written and video.dat complete or absent.
+// SIGTERM, SIGINT and SIGHUP to a running ondrevi2-headless: the run ends as "E" ends it, with
+// its outputs written, video.dat complete or absent, and a shared run's folder removed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "frontends/common/shared_run.h"
+#include "platform/adapters.h"
 #include "support/program_texts.h"
 #include "support/scratch_folder.h"
 #include "support/text_parts.h"
@@ -67,6 +70,7 @@ class HeadlessSignal : public ::testing::TestWithParam<int> {
     argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+      if (!temp_.empty()) setenv("TMPDIR", temp_.c_str(), 1);
       const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, 2);
       execv(ONDREVI2_HEADLESS_EXE, argv.data());
@@ -98,6 +102,7 @@ class HeadlessSignal : public ::testing::TestWithParam<int> {
   }
 
   fs::path folder_;
+  fs::path temp_;  // the run's TMPDIR, when not empty
 };
 
 TEST_P(HeadlessSignal, EndsTheRunAsTheProgramsOwnEndWithItsOutputs) {
@@ -172,9 +177,61 @@ TEST_P(HeadlessSignal, EndsAWaitOnABlockedOutput) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, HeadlessSignal, ::testing::Values(SIGTERM, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& signal) {
-                           return std::string(signal.param == SIGTERM ? "SIGTERM" : "SIGINT");
-                         });
+// A shared run replays from a folder of its own in TMPDIR: the signal leaves none behind, and a
+// run killed outright leaves one that the next replay removes (a live replay's stays).
+class HeadlessReplaySignal : public HeadlessSignal {};
+
+TEST_P(HeadlessReplaySignal, LeavesNoReplayFolderBehind) {
+  // No keys: with --frames the run goes on.
+  const std::string kLongRun = frontends::RunLink({platform::Adapter::Vga, "2.7", ""});
+  temp_ = folder_ / "tmp";
+  fs::create_directories(temp_);
+  const fs::path work = folder_ / "work";
+  fs::create_directories(work);
+  const std::vector<std::string> arguments = {
+      "--run", kLongRun, "--frames", "2000000000", "--text", (work / "screen.txt").string()};
+  if (GetParam() == SIGKILL) {
+    EXPECT_EQ(RunAndSignal(work / "err.txt", arguments, std::chrono::milliseconds(300)), -1);
+    const std::vector<std::string> killed = FolderEntries(temp_);
+    ASSERT_EQ(killed.size(), 1u);
+    EXPECT_TRUE(killed[0].starts_with("ondrevi2-run-")) << killed[0];
+    // The next replay removes it; the folder of a replay still running, and one that is not a
+    // replay's, stay.
+    fs::create_directories(temp_ / "ondrevi2-run-made-by-hand");
+    const std::vector<std::string> next = {"--run", kLongRun, "--frames", "2000000000"};
+    EXPECT_EQ(RunAndSignal(work / "next.txt", next, std::chrono::milliseconds(300)), -1);
+    const std::vector<std::string> left = FolderEntries(temp_);
+    EXPECT_EQ(left.size(), 2u);
+    EXPECT_EQ(std::count(left.begin(), left.end(), "ondrevi2-run-made-by-hand"), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), killed[0]), 0);
+    const std::vector<std::string> last = {"--run", kLongRun, "--frames", "1"};
+    EXPECT_EQ(RunAndSignal(work / "last.txt", last, std::chrono::milliseconds(300)), 0);
+    EXPECT_EQ(FolderEntries(temp_), std::vector<std::string>{"ondrevi2-run-made-by-hand"});
+    return;
+  }
+  EXPECT_EQ(RunAndSignal(work / "err.txt", arguments, std::chrono::milliseconds(300)), 0);
+  EXPECT_EQ(FileBytes(work / "err.txt"), "ended\n");
+  EXPECT_NE(FileBytes(work / "screen.txt").find("Separation"), std::string::npos);
+  EXPECT_EQ(FolderEntries(temp_), std::vector<std::string>{});
+  EXPECT_EQ(FolderEntries(work), (std::vector<std::string>{"err.txt", "screen.txt"}));
+}
+
+std::string SignalName(const ::testing::TestParamInfo<int>& signal) {
+  switch (signal.param) {
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGINT:
+      return "SIGINT";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "SIGKILL";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeadlessSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         SignalName);
+INSTANTIATE_TEST_SUITE_P(Signals, HeadlessReplaySignal,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGKILL), SignalName);
 
 }  // namespace

@@ -40,8 +40,16 @@ std::int64_t ProgramRun(const MapSettings& settings, int x, int y) {
   state.trajectoryA = {start.theta1, start.theta2, start.omegaA, start.omegaA, 0};
   state.trajectoryB = {start.theta1, start.theta2, start.omegaB, start.omegaB, 0};
   const std::int64_t limit = map::FrameLimit(settings);
-  double turned = std::remainder(static_cast<double>(start.theta2), 2 * std::numbers::pi);
-  float lastTheta2 = start.theta2;
+  // Each rod's angle counted from the start (brought into -pi..pi), each frame's change taken
+  // the short way round.
+  const auto inHalfTurns = [](float angle) {
+    double a = angle;
+    while (a > std::numbers::pi) a -= 2 * std::numbers::pi;
+    while (a < -std::numbers::pi) a += 2 * std::numbers::pi;
+    return a;
+  };
+  double turned[2] = {inHalfTurns(start.theta1), inHalfTurns(start.theta2)};
+  float last[2] = {start.theta1, start.theta2};
   try {
     simulation::ComputeStepFractions();
     simulation::ComputeCoefficients();
@@ -56,20 +64,24 @@ std::int64_t ProgramRun(const MapSettings& settings, int x, int y) {
               simulation::PositionsOf(state.trajectoryB, 1, length2), 1, length2);
           if (separation > 0.1f) return frame;
         } else {
-          // Each frame's change of the lower rod's angle taken the short way round.
-          double change = static_cast<double>(state.trajectoryA.theta2) - lastTheta2;
-          while (change > std::numbers::pi) change -= 2 * std::numbers::pi;
-          while (change < -std::numbers::pi) change += 2 * std::numbers::pi;
-          turned += change;
-          lastTheta2 = state.trajectoryA.theta2;
-          if (std::fabs(turned) > std::numbers::pi) return frame;
+          const float now[2] = {state.trajectoryA.theta1, state.trajectoryA.theta2};
+          bool over[2] = {false, false};
+          for (int rod = 0; rod < 2; ++rod) {
+            double change = static_cast<double>(now[rod]) - last[rod];
+            while (change > std::numbers::pi) change -= 2 * std::numbers::pi;
+            while (change < -std::numbers::pi) change += 2 * std::numbers::pi;
+            turned[rod] += change;
+            last[rod] = now[rod];
+            over[rod] = std::fabs(turned[rod]) > std::numbers::pi;
+          }
+          if (over[1] || (settings.until == map::Until::FlipEither && over[0])) return frame;
         }
       } catch (const platform::RuntimeError&) {
-        return frame;
+        return map::FailedAt(frame);
       }
     }
   } catch (const platform::RuntimeError&) {
-    return 0;
+    return map::FailedAt(0);
   }
   return map::kNever;
 }
@@ -90,6 +102,8 @@ struct MapCase {
   float omega;
   double seconds;
   float stepSize;
+  map::FixedQuantities fixed = {};
+  bool failures = false;  // whether some of its runs fail
 };
 
 void PrintTo(const MapCase& c, std::ostream* out) {
@@ -105,6 +119,7 @@ MapSettings SettingsOf(const MapCase& c) {
   settings.seconds = c.seconds;
   settings.step = c.stepSize;
   settings.stepSize = c.stepSize;
+  settings.fixed = c.fixed;
   return settings;
 }
 
@@ -115,15 +130,18 @@ TEST_P(MapCells, EveryCellIsTheProgramsRun) {
   settings.threads = 8;
   const std::vector<std::int64_t> frames = Map(settings);
   int events = 0;
+  int failures = 0;
   for (int y = 0; y < settings.y.cells; ++y) {
     for (int x = 0; x < settings.x.cells; ++x) {
       const std::int64_t frame = frames[static_cast<std::size_t>(y * settings.x.cells + x)];
       EXPECT_EQ(frame, ProgramRun(settings, x, y)) << "cell " << x << ", " << y;
       events += frame != map::kNever;
+      failures += map::IsFailure(frame);
     }
   }
   // A map of nothing but cells that ran to the limit would prove little.
   EXPECT_GT(events, 0);
+  EXPECT_EQ(failures > 0, GetParam().failures);
 }
 
 TEST_P(MapCells, ComesOutAlikeOnOneAndOnEightThreads) {
@@ -182,7 +200,27 @@ INSTANTIATE_TEST_SUITE_P(
                 map::Until::Flip,
                 7,
                 400,
-                1.28f}),
+                1.28f,
+                {},
+                true},
+        // Equal rods and masses released from rest, either rod's first flip.
+        MapCase{"ClassicEitherRod",
+                {map::Quantity::Angle1, -kPi, kPi, 9},
+                {map::Quantity::Angle2, -kPi, kPi, 7},
+                map::Until::FlipEither,
+                0,
+                20,
+                0.02f,
+                {.ratio = 1, .mass = 1}},
+        // Off-axis quantities set: a start leaning, a heavier, shorter lower rod.
+        MapCase{"FixedQuantitiesOffTheAxes",
+                {map::Quantity::Angle1, -2, 2, 6},
+                {map::Quantity::DOmega, -0.1f, 0.1f, 5},
+                map::Until::Part,
+                3,
+                20,
+                0.02f,
+                {.angle2 = 1.5f, .ratio = 0.7f, .mass = 2}}),
     [](const ::testing::TestParamInfo<MapCase>& p) { return std::string(p.param.name); });
 
 // A map big enough to be stopped part way (about a second on one core), stopped at its first
@@ -210,29 +248,58 @@ TEST(MapStop, StoppedAndTakenUpIsTheWholeMap) {
   EXPECT_EQ(map::MapCsv(settings, takenUp), map::MapCsv(settings, Map(settings)));
 }
 
-// The CSV of another map is refused, not mixed into this one.
-TEST(MapCsv, RefusesTheCsvOfAnotherMap) {
+MapSettings SmallMap() {
   MapSettings settings;
   settings.x = {map::Quantity::Angle1, -1, 1, 4};
   settings.y = {map::Quantity::Angle2, -1, 1, 4};
   settings.seconds = 2;
+  return settings;
+}
+
+// The settings a small map's CSV carries, after the cells of its first rows.
+constexpr const char* kSmallMapSettings[] = {
+    "x,angle1:-1:1:4", "y,angle2:-1:1:4", "until,part",
+    "omega,7",         "angle1,0",        "angle2,0",
+    "ratio,2",         "mass,0.5",        "domega,0.00999999978",
+    "seconds,2",       "step,0.02"};
+
+std::string SmallMapCsv(const std::vector<std::string>& cells) {
+  std::string text = "x,y,seconds,outcome,setting,value\n";
+  std::size_t row = 0;
+  for (const char* setting : kSmallMapSettings) {
+    text += (row < cells.size() ? cells[row] : ",,,") + "," + setting + "\n";
+    ++row;
+  }
+  for (; row < cells.size(); ++row) text += cells[row] + "\n";
+  return text;
+}
+
+// The CSV of another map is refused, not mixed into this one.
+TEST(MapCsv, RefusesTheCsvOfAnotherMap) {
+  const MapSettings settings = SmallMap();
   std::vector<std::int64_t> frames(16, map::kNotDone);
   frames[5] = 37;
   frames[6] = map::kNever;
+  frames[9] = map::FailedAt(12);
   const std::string csv = map::MapCsv(settings, frames);
-  ASSERT_EQ(csv, "x,y,seconds\n-0.25,-0.25,0.74\n0.25,-0.25,\n");
+  ASSERT_EQ(csv,
+            SmallMapCsv({"-0.25,-0.25,0.74,parted", "0.25,-0.25,,none", "-0.25,0.25,0.24,failed"}));
+  const std::string cells = "x,y,seconds,outcome,setting,value\n";
   struct Refused {
     const char* name;
     std::string text;
   };
   const Refused cases[] = {
-      {"OtherHeader", "x,y,time\n"},
-      {"OtherAxes", "x,y,seconds\n-0.3,-0.25,0.74\n"},
-      {"OutOfOrder", "x,y,seconds\n0.25,-0.25,\n-0.25,-0.25,0.74\n"},
-      {"BeyondTheLimit", "x,y,seconds\n-0.25,-0.25,2.02\n"},
-      {"NoTimeOfThisStep", "x,y,seconds\n-0.25,-0.25,0.745\n"},
-      {"NotANumber", "x,y,seconds\n-0.25,west,0.74\n"},
-      {"TooManyFields", "x,y,seconds\n-0.25,-0.25,0.74,1\n"},
+      {"OtherHeader", "x,y,seconds\n"},
+      {"OtherAxes", SmallMapCsv({"-0.3,-0.25,0.74,parted"})},
+      {"OutOfOrder", SmallMapCsv({"0.25,-0.25,,none", "-0.25,-0.25,0.74,parted"})},
+      {"BeyondTheLimit", SmallMapCsv({"-0.25,-0.25,2.02,parted"})},
+      {"NoTimeOfThisStep", SmallMapCsv({"-0.25,-0.25,0.745,parted"})},
+      {"OtherOutcome", SmallMapCsv({"-0.25,-0.25,0.74,flipped"})},
+      {"NoneWithATime", SmallMapCsv({"-0.25,-0.25,0.74,none"})},
+      {"NotANumber", SmallMapCsv({"-0.25,west,0.74,parted"})},
+      {"TooManyFields", SmallMapCsv({"-0.25,-0.25,0.74,parted,1"})},
+      {"SettingsCutShort", cells + "-0.25,-0.25,0.74,parted,x,angle1:-1:1:4\n"},
       {"Empty", ""},
   };
   for (const Refused& c : cases) {
@@ -243,6 +310,114 @@ TEST(MapCsv, RefusesTheCsvOfAnotherMap) {
   std::vector<std::int64_t> read(16, map::kNotDone);
   map::ReadMapCsv(csv, "old.csv", settings, read);
   EXPECT_EQ(read, frames);
+}
+
+// Every setting that decides a cell's time: the CSV of a map made with it changed is refused,
+// and the message names it.
+TEST(MapCsv, RefusesACsvOfOtherSettingsNamingTheSetting) {
+  const MapSettings settings = SmallMap();
+  std::vector<std::int64_t> frames(16, map::kNotDone);
+  frames[0] = 5;
+  const std::string csv = map::MapCsv(settings, frames);
+  struct Changed {
+    const char* setting;
+    void (*change)(MapSettings&);
+  };
+  const Changed cases[] = {
+      {"--x", [](MapSettings& s) { s.x.to = 2; }},
+      {"--y", [](MapSettings& s) { s.y.cells = 5; }},
+      {"--until", [](MapSettings& s) { s.until = map::Until::Flip; }},
+      {"--omega", [](MapSettings& s) { s.omega = 0; }},
+      {"--ratio", [](MapSettings& s) { s.fixed.ratio = 1; }},
+      {"--mass", [](MapSettings& s) { s.fixed.mass = 1; }},
+      {"--domega", [](MapSettings& s) { s.fixed.domega = 0.02f; }},
+      {"--seconds", [](MapSettings& s) { s.seconds = 3; }},
+      {"--step",
+       [](MapSettings& s) {
+         s.step = 0.01;
+         s.stepSize = 0.01f;
+       }},
+  };
+  for (const Changed& c : cases) {
+    SCOPED_TRACE(c.setting);
+    MapSettings other = settings;
+    c.change(other);
+    std::vector<std::int64_t> read(static_cast<std::size_t>(other.x.cells * other.y.cells),
+                                   map::kNotDone);
+    try {
+      map::ReadMapCsv(csv, "old.csv", other, read);
+      ADD_FAILURE() << "taken up";
+    } catch (const map::MapError& error) {
+      EXPECT_NE(std::string(error.what()).find(std::string("made with ") + c.setting + " "),
+                std::string::npos)
+          << error.what();
+    }
+  }
+}
+
+// A write cut inside its last row leaves that cell to run again, rather than taking up a time
+// cut short ("0.7" of "0.74").
+TEST(MapCsv, LeavesOutALastRowWithoutItsLineFeed) {
+  const MapSettings settings = SmallMap();
+  std::vector<std::int64_t> frames(16, map::kNotDone);
+  for (int c = 0; c < 12; ++c) frames[static_cast<std::size_t>(c)] = 37;
+  const std::string csv = map::MapCsv(settings, frames);
+  std::vector<std::int64_t> read(16, map::kNotDone);
+  map::ReadMapCsv(csv.substr(0, csv.size() - 3), "old.csv", settings, read);
+  std::vector<std::int64_t> expected = frames;
+  expected[11] = map::kNotDone;
+  EXPECT_EQ(read, expected);
+}
+
+// A grid that is not square, stopped and taken up: x runs fastest in the CSV as in the cells.
+TEST(MapCsv, TakesUpAGridThatIsNotSquare) {
+  MapSettings settings = SmallMap();
+  settings.x.cells = 5;
+  settings.y.cells = 3;
+  std::vector<std::int64_t> frames(15, map::kNotDone);
+  for (int c = 0; c < 15; c += 2) frames[static_cast<std::size_t>(c)] = c + 1;
+  frames[7] = map::kNever;
+  std::vector<std::int64_t> read(15, map::kNotDone);
+  map::ReadMapCsv(map::MapCsv(settings, frames), "old.csv", settings, read);
+  EXPECT_EQ(read, frames);
+}
+
+// An event at the limit frame is the cell's; with the limit a frame short it is none.
+TEST(MapCells, AnEventAtTheLimitFrameCounts) {
+  MapSettings settings;
+  settings.x = {map::Quantity::Angle1, 0, 0, 1};
+  settings.y = {map::Quantity::Angle2, 0, 0, 1};
+  const std::int64_t frame = map::RunCell(settings, 0, 0);
+  ASSERT_GT(frame, 1);
+  settings.seconds = static_cast<double>(frame) * settings.step;
+  EXPECT_EQ(map::RunCell(settings, 0, 0), frame);
+  settings.seconds = static_cast<double>(frame - 1) * settings.step;
+  EXPECT_EQ(map::RunCell(settings, 0, 0), map::kNever);
+}
+
+// A start angle above pi is brought into -pi..pi before it is followed: 2 pi - 0.1 hangs
+// 0.1 left of straight down, far from flipping from rest, for either rod.
+TEST(MapCells, AFlipStartAbovePiIsAnAngleOfTheHalfTurns) {
+  for (const map::Quantity rod : {map::Quantity::Angle1, map::Quantity::Angle2}) {
+    SCOPED_TRACE(map::QuantityName(rod));
+    MapSettings settings;
+    settings.until = map::Until::FlipEither;
+    settings.omega = 0;
+    settings.x = {rod, 2 * kPi - 0.1, 2 * kPi - 0.1, 1};
+    settings.y = {map::Quantity::DOmega, 0.01, 0.01, 1};
+    settings.seconds = 2;
+    EXPECT_EQ(map::RunCell(settings, 0, 0), map::kNever);
+  }
+}
+
+// A start whose restart values leave the single range fails at frame 0, as the program's
+// restart raises there.
+TEST(MapCells, AStartBeyondTheSingleRangeFailsAtFrameZero) {
+  MapSettings settings;
+  settings.x = {map::Quantity::Angle1, 0, 0, 1};
+  settings.y = {map::Quantity::Angle2, 0, 0, 1};
+  settings.omega = 1e20f;
+  EXPECT_EQ(map::RunCell(settings, 0, 0), map::FailedAt(0));
 }
 
 }  // namespace

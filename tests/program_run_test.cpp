@@ -27,9 +27,10 @@ struct Observed {
 
 program::RunOutcome RunObserved(ScriptedBackend& backend, Observed& seen,
                                 std::optional<std::int64_t> frameLimit = {}) {
+  const testing_support::RunFolder folder(kVgaVideoDat);
   program::RunOptions options;
   options.adapter = platform::Offers(platform::Adapter::Vga);
-  options.workFolder = testing_support::NewRunFolder(kVgaVideoDat);
+  options.workFolder = folder.Path();
   options.frameLimit = frameLimit;
   options.frameDrawn = [&seen](std::int64_t frame) { seen.drawn.push_back(frame); };
   options.frameEnded = [&seen](std::int64_t frame, std::int64_t idle) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,9 +129,36 @@ TEST(SharedRunLink, NamesWhatIsWrong) {
        "the run is too long: 65537 bytes of keys, at most 65536"},
       {megabyte,
        "the link is too long: " + std::to_string(megabyte.size()) + " characters, at most 200704"},
+      {Checked("vga,2.7,{idle 5184000}P"),
+       "the run is too long to replay: more than 5184000 polls, what a day's run makes at 60 a "
+       "second"},
   };
   for (const Case& c : cases) EXPECT_EQ(Refusal(c.link), c.message) << c.link.substr(0, 80);
   EXPECT_THROW(RunLink(MakeRun(Adapter::Vga, "2.7", std::string(70000, 'C'))), RunLinkError);
+}
+
+TEST(SharedRunLink, CountsTheReplaysPollsUpToOneBeyondTheLongest) {
+  using frontends::KeyScriptEvent;
+  constexpr std::uint64_t kLongest = frontends::kLongestReplayPolls;
+  EXPECT_EQ(kLongest, 5'184'000u);
+  struct Case {
+    std::string script;
+    std::uint64_t polls;
+  };
+  const std::vector<Case> cases = {
+      {"", 0},
+      {"P", 1},
+      {"{idle 3}5{idle 0}P", 5},
+      {"{idle 5183999}P", kLongest},
+      {"{idle 5184000}P", kLongest + 1},
+      {"{idle 18446744073709551615}", kLongest + 1},
+      {"{idle 18446744073709551615}{idle 18446744073709551615}x", kLongest + 1},
+      {"{idle 5184000}{idle 18446744073709551615}", kLongest + 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frontends::ReplayPolls(frontends::ParseKeyScript(c.script)), c.polls) << c.script;
+  }
+  EXPECT_EQ(Refusal(Checked("vga,2.7,{idle 5183999}P")), "");
 }
 
 TEST(SharedRunLink, ReadsALinkOrAFileHoldingOne) {
@@ -272,6 +300,52 @@ TEST(RunTape, NotesKeysAtTheirPollsAndAWaitByItsTime) {
   EXPECT_THROW(unshareable.Link(), RunLinkError);
 }
 
+// The polls after the last key are the run's too: a link made then replays to that screen.
+TEST(RunTape, KeepsTheIdlePollsAfterTheLastKey) {
+  LiveBackend live;
+  live.typed = {"", "5", "", "", ""};
+  frontends::RunTape tape(live, MakeRun(Adapter::Vga, "2.7", ""), false,
+                          [&live] { return live.now; });
+  const platform::ScreenState screen;
+  tape.PollKey(screen, false);
+  EXPECT_EQ(tape.Run().keys, "{idle 1}");
+  tape.PollKey(screen, false);
+  EXPECT_EQ(tape.Run().keys, "{idle 1}5");
+  for (int poll = 0; poll < 3; ++poll) tape.PollKey(screen, false);
+  EXPECT_EQ(tape.Run().keys, "{idle 1}5{idle 3}");
+}
+
+// A run taped beyond the longest replay would give a link that every front end refuses.
+TEST(RunTape, RefusesToShareARunLongerThanTheLongestReplay) {
+  LiveBackend page;
+  page.typed = {"P", "P"};
+  // A clock of its own that moves on by `step` at every look.
+  std::chrono::steady_clock::time_point clock{};
+  std::chrono::steady_clock::duration step{};
+  frontends::RunTape tape(page, MakeRun(Adapter::Vga, "2.7", ""), false, [&clock, &step] {
+    const auto now = clock;
+    clock += step;
+    return now;
+  });
+  const platform::ScreenState screen;
+  tape.PollKey(screen, false);
+  // A wait of a day less two polls' intervals: with its key, the longest replay.
+  step = std::chrono::nanoseconds(1'000'000'000 / 60) * (frontends::kLongestReplayPolls - 2);
+  tape.PollKey(screen, true);
+  ASSERT_EQ(tape.Run().keys, "P{idle 5183998}P");
+  EXPECT_EQ(ParseRunLink(tape.Link()), tape.Run());
+  step = {};
+  tape.PollKey(screen, false);
+  try {
+    tape.Link();
+    ADD_FAILURE() << "a link one poll too long";
+  } catch (const RunLinkError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "this run is too long to share: more than 5184000 polls, what a day's run makes "
+              "at 60 a second");
+  }
+}
+
 TEST(RunReplay, TypesTheScriptAtThePacesOfTheFrontEndThenHandsOver) {
   LiveBackend live;
   live.typed = {"a", "b", "c", "d", "e"};  // typed by the user during the replay
@@ -290,6 +364,41 @@ TEST(RunReplay, TypesTheScriptAtThePacesOfTheFrontEndThenHandsOver) {
   EXPECT_TRUE(replay.Played());
 }
 
+// In the window a key during the replay offers to leave it, and Enter after the offer does: the
+// poll after it is the user's. Without the offer (the page has its own control) keys only wait.
+TEST(RunReplay, LeavesForTheUserAtEnterAfterAnOffer) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> typed;  // by the user, one a poll
+    bool offering;
+    std::vector<std::string> got;  // by the program
+    int offers;
+  };
+  const std::vector<Case> cases = {
+      {"Enter after a key", {"", "a", "", "\r", "b", "c"}, true, {"1", "2", "3", "4", "b", "c"}, 1},
+      {"Enter first only offers", {"\r", "\r", "x"}, true, {"1", "2", "x", "", "", ""}, 1},
+      {"every other key offers again", {"a", "b", "c"}, true, {"1", "2", "3", "4", "5", ""}, 3},
+      {"no offer without its call", {"a", "\r", "\r"}, false, {"1", "2", "3", "4", "5", ""}, 0},
+  };
+  for (const Case& c : cases) {
+    LiveBackend live;
+    live.typed = c.typed;
+    int played = 0;
+    int offers = 0;
+    std::function<void()> offer;
+    if (c.offering) offer = [&offers] { ++offers; };
+    frontends::RunReplay replay(
+        live, frontends::ParseKeyScript("12345"), [&played] { ++played; }, offer);
+    const platform::ScreenState screen;
+    std::vector<std::string> got;
+    for (int poll = 0; poll < 6; ++poll) got.push_back(replay.PollKey(screen, false));
+    EXPECT_EQ(got, c.got) << c.name;
+    EXPECT_EQ(offers, c.offers) << c.name;
+    EXPECT_EQ(played, 1) << c.name;
+    EXPECT_EQ(live.drops, 1) << c.name;
+  }
+}
+
 // The whole program: a run taped on one backend, replayed from its link on another, shows the
 // same screen at the same frame; the tape of the replay is the same link.
 TEST(SharedRunReplay, ShowsTheSameScreenAsTheRunItWasMadeFrom) {
@@ -302,7 +411,8 @@ TEST(SharedRunReplay, ShowsTheSameScreenAsTheRunItWasMadeFrom) {
     const bool firstRun = script.starts_with("{enter}");
     const std::optional<std::string> videoDat =
         firstRun ? std::nullopt : std::optional<std::string>(" 3             2.7 \r\n");
-    const std::filesystem::path folder = testing_support::NewRunFolder(videoDat);
+    const testing_support::RunFolder runFolder(videoDat);
+    const std::filesystem::path& folder = runFolder.Path();
     frontends::HeadlessBackend original(frontends::ParseKeyScript(script), false);
     frontends::RunTape tape(original, frontends::RunStartIn(folder, Adapter::Vga));
     program::RunOptions options;
@@ -321,7 +431,6 @@ TEST(SharedRunReplay, ShowsTheSameScreenAsTheRunItWasMadeFrom) {
     program::Run(retaped, options);
     EXPECT_EQ(platform::screen.pixels, made.pixels) << link;
     EXPECT_EQ(retaped.Link(), link);
-    std::filesystem::remove_all(folder);
   }
 }
 

@@ -200,7 +200,7 @@ TEST_P(UnreadableFile, RunsTheFirstRunAndWritesTheFile) {
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
   EXPECT_EQ(FileBytesIfAny(file), kVgaVideoDat);
   std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(result.folder)) ++entries;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(result.folder.Path())) ++entries;
   EXPECT_EQ(entries, 1u) << "no temporary left behind";
 }
 

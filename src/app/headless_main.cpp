@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
     std::cerr << "Try '" << kProgram << " --help'.\n";
     return 2;
   }
-  // From here on SIGINT and SIGTERM end the run at its next poll as "E" would, so the outputs
-  // are written and no file is left half done.
+  // From here on SIGINT, SIGTERM and SIGHUP end the run at its next poll as "E" would, so the
+  // outputs are written and no file is left half done.
   frontends::CatchEndSignals();
   frontends::AdoptHostFileModeMask();
   // A shared run starts from a video.dat of its own, made from its link.

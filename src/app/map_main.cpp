@@ -7,9 +7,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "map/map_options.h"
 #include "map/map_png.h"
 #include "map/progress_line.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -50,18 +51,36 @@ void CatchStops() {
 // The earlier CSV of this map at `file`, taken into `frames`; false when there is none.
 bool TakeUp(const std::filesystem::path& file, const map::MapSettings& settings,
             std::vector<std::int64_t>& frames) {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw map::MapError("cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  map::ReadMapCsv(text.str(), file, settings, frames);
+  const std::optional<std::string> text = map::ReadMapCsvFile(file, settings);
+  if (!text) return false;
+  map::ReadMapCsv(*text, file, settings, frames);
   return true;
+}
+
+// An output's write, begun before the cells run so that one that cannot be made is found
+// before the work is done.
+struct Output {
+  std::filesystem::path file;
+  std::unique_ptr<platform::AtomicFile> write;
+};
+
+std::optional<Output> Begin(const std::optional<std::filesystem::path>& file) {
+  if (!file) return std::nullopt;
+  Output output{*file,
+                std::make_unique<platform::AtomicFile>(*file, platform::ExistingName::Follow)};
+  if (output.write->error() != 0) {
+    throw map::MapError(
+        platform::WriteFailureMessage(*file, output.write->error(), output.write->target()));
+  }
+  return output;
 }
 
 int Run(const map::MapCommand& command) {
   const map::MapSettings& settings = command.settings;
+  if (command.csv && command.png && platform::SameFileWritten(*command.csv, *command.png)) {
+    throw map::UsageError("--csv \"" + command.csv->string() + "\" and --png \"" +
+                          command.png->string() + "\" are the same file");
+  }
   const std::int64_t cells = static_cast<std::int64_t>(settings.x.cells) * settings.y.cells;
   std::vector<std::int64_t> frames(static_cast<std::size_t>(cells), map::kNotDone);
   if (command.csv && TakeUp(*command.csv, settings, frames)) {
@@ -69,6 +88,15 @@ int Run(const map::MapCommand& command) {
     for (const std::int64_t frame : frames) there += frame != map::kNotDone;
     std::cerr << kProgram << ": taking up " << command.csv->string() << ": " << there << " of "
               << cells << " cells done\n";
+  }
+  std::optional<Output> csv;
+  std::optional<Output> png;
+  try {
+    csv = Begin(command.csv);
+    png = Begin(command.png);
+  } catch (const map::MapError& error) {
+    std::cerr << kProgram << ": " << error.what() << "; nothing has run\n";
+    return 1;
   }
 
   const bool terminal = isatty(STDERR_FILENO) != 0;
@@ -83,28 +111,47 @@ int Run(const map::MapCommand& command) {
     shown = true;
   };
   CatchStops();
-  const bool complete = map::ComputeMap(settings, frames, stopRequested, progress);
+  int threads = 0;
+  bool complete = false;
+  try {
+    complete = map::ComputeMap(settings, frames, stopRequested, progress, &threads);
+  } catch (const map::MapError& error) {
+    std::cerr << kProgram << ": " << error.what() << '\n';
+    return 1;
+  }
   if (shown) std::cerr << '\n';
+  if (threads < map::ThreadCount(settings.threads)) {
+    std::cerr << kProgram << ": the system could start only " << threads << " of "
+              << map::ThreadCount(settings.threads) << " threads\n";
+  }
 
   int status = 0;
   std::string written;
-  const auto write = [&](const std::filesystem::path& file, auto&& make) {
+  bool csvWritten = false;
+  const auto write = [&](Output& output, auto&& make) {
     try {
-      make(file);
-      written += (written.empty() ? "" : ", ") + file.string();
+      make(output);
+      written += (written.empty() ? "" : ", ") + output.file.string();
+      return true;
     } catch (const map::MapError& error) {
       std::cerr << kProgram << ": " << error.what() << '\n';
       status = 1;
+      return false;
     }
   };
-  if (command.csv) {
-    write(*command.csv, [&](const std::filesystem::path& file) {
-      map::WriteMapFile(file, map::MapCsv(settings, frames));
+  if (csv) {
+    csvWritten = write(*csv, [&](Output& output) {
+      output.write->Write(map::MapCsv(settings, frames));
+      const int error = output.write->Commit();
+      if (error != 0) {
+        throw map::MapError(
+            platform::WriteFailureMessage(output.file, error, output.write->target()));
+      }
     });
   }
-  if (command.png) {
-    write(*command.png, [&](const std::filesystem::path& file) {
-      map::WriteMapPng(map::DrawMap(settings, frames), file);
+  if (png) {
+    write(*png, [&](Output& output) {
+      map::CommitMapPng(map::DrawMap(settings, frames), *output.write, output.file);
     });
   }
   std::int64_t done = 0;
@@ -112,11 +159,11 @@ int Run(const map::MapCommand& command) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", elapsed());
   std::cerr << kProgram << ": " << (complete ? "" : "stopped: ") << done << " of " << cells
-            << " cells in " << seconds << " s on " << map::ThreadCount(settings.threads)
-            << (map::ThreadCount(settings.threads) == 1 ? " thread" : " threads")
+            << " cells in " << seconds << " s on " << threads
+            << (threads == 1 ? " thread" : " threads")
             << (written.empty() ? "" : "; wrote " + written) << '\n';
   if (!complete) {
-    if (command.csv) {
+    if (csvWritten) {
       std::cerr << kProgram << ": the same command goes on from " << command.csv->string() << '\n';
     }
     if (status == 0) status = 128 + stopSignal.load();
@@ -127,7 +174,8 @@ int Run(const map::MapCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> status = app::PrintInfoAsked(argc, argv, kProgram, map::kMapUsage)) {
+  if (const std::optional<int> status =
+          app::PrintInfoAsked(argc, argv, kProgram, map::MapUsage())) {
     return *status;
   }
   try {

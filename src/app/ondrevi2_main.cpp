@@ -1,6 +1,7 @@
 // The program in a window. It takes no option that changes what it does: video.dat in the
 // current folder is its only configuration; --run replays a shared run first (from a video.dat
-// of its own) and then goes on live; --help and --version print and exit.
+// of its own), saying so in the title, and then goes on live, at the run's end or when the
+// user asks; --help and --version print and exit.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -54,18 +55,21 @@ int main(int argc, char** argv) {
   }
 
   std::optional<frontends::SharedRun> shared;
-  std::optional<frontends::ReplayFolder> replayFolder;
   try {
-    if (runArgument) {
-      shared = frontends::ReadRunArgument(*runArgument);
-      replayFolder.emplace(*shared);
-    }
+    if (runArgument) shared = frontends::ReadRunArgument(*runArgument);
   } catch (const frontends::RunLinkError& error) {
     return UsageError(std::string("--run: ") + error.what());
   }
+  std::optional<frontends::ReplayFolder> replayFolder;
+  try {
+    if (shared) replayFolder.emplace(*shared);
+  } catch (const frontends::RunLinkError& error) {
+    std::fprintf(stderr, "ondrevi2: %s\n", error.what());
+    return 1;
+  }
 
   std::optional<frontends::RunTape> tape;
-  std::unique_ptr<platform::Backend> window;
+  std::unique_ptr<frontends::ProgramWindow> window;
   try {
     window = frontends::MakeSdlBackend(frontends::WindowCapturesFolder(),
                                        [&tape] { return tape->Link(); });
@@ -82,8 +86,16 @@ int main(int argc, char** argv) {
   if (shared) {
     options.adapter = platform::Offers(shared->adapter);
     options.workFolder = replayFolder->Path();
-    replay.emplace(*window, frontends::ParseKeyScript(shared->keys), [&tape] { tape->Live(); });
+    // A key during the replay offers to leave it; Enter then goes live at once.
+    replay.emplace(
+        *window, frontends::ParseKeyScript(shared->keys),
+        [&tape, &window] {
+          tape->Live();
+          window->ShowLive();
+        },
+        [&window] { window->OfferLeavingReplay(); });
     tape.emplace(*replay, *shared, true);
+    window->ShowReplaying();
   } else {
     // The window offers every mode: its first run asks as on a VGA.
     try {

@@ -45,7 +45,8 @@ video.dat in the current folder; later runs there read it and ask nothing.
 ondrevi2-headless runs the same program without a window, typed at by a key script.
 
   --run LINK-OR-FILE  play a shared run (a link holding "#run=", or a file holding one) as
-                      it was made, from a video.dat of its own, then go on live
+                      it was made, from a video.dat of its own, then go on live; a key
+                      during the replay offers to go live at once, with Enter
   -h, --help          show this help and exit
   --version           show the version and exit
 

@@ -12,12 +12,11 @@
 #include "platform/arithmetic.h"
 #include "platform/errors.h"
 #include "simulation/model.h"
+#include "simulation/restart_values.h"
 #include "simulation/separation.h"
 
 namespace map {
 namespace {
-
-using platform::StoreSingle;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -26,22 +25,15 @@ simulation::SimParameters ParametersOf(const CellStart& start, float stepSize) {
   return {1, start.length2, 1, start.mass2, stepSize};
 }
 
-// The restart's derived values that can fail for a start (the coefficients, both reference
-// energies, the rest potential, the size of the window); nullopt when the program's restart
-// would raise. The screen's own sizes are not the map's concern.
+// The coefficients of the program's restart for this start; nullopt where the restart would
+// raise (a derived value beyond the single range). The screen's own sizes are not the map's
+// concern.
 std::optional<simulation::ModelCoefficients> Restart(const CellStart& start, float stepSize) {
-  const simulation::SimParameters p = ParametersOf(start, stepSize);
   if (!std::isfinite(start.omegaA) || !std::isfinite(start.omegaB)) return std::nullopt;
   try {
-    simulation::ModelCoefficients coefficients;
-    simulation::FillCoefficients(p, coefficients);
-    for (const float omega1 : {start.omegaA, start.omegaB}) {
-      StoreSingle((static_cast<long double>(p.mass1) + p.mass2) * 0.5L * p.length1 * p.length1 *
-                  omega1 * omega1);
-    }
-    StoreSingle(static_cast<long double>(p.mass1) * 9.8f * p.length2);
-    StoreSingle((static_cast<long double>(p.length1) + p.length2) * 1.3f);
-    return coefficients;
+    return simulation::ComputeRestartValues(ParametersOf(start, stepSize), start.omegaA,
+                                            start.omegaB)
+        .coefficients;
   } catch (const platform::RuntimeError&) {
     return std::nullopt;
   }
@@ -53,15 +45,34 @@ double AngleBetween(float a, float b) {
   return d > kPi ? 2 * kPi - d : d;
 }
 
+// A rod's angle followed from the start, each frame's change taken the short way round.
+class FollowedAngle {
+ public:
+  void Start(float angle) {
+    turned_ = std::remainder(static_cast<double>(angle), 2 * kPi);
+    last_ = angle;
+  }
+  // True once the rod has passed the upward vertical.
+  bool OverTheTop(float angle) {
+    turned_ += std::remainder(static_cast<double>(angle) - last_, 2 * kPi);
+    last_ = angle;
+    return std::fabs(turned_) > kPi;
+  }
+
+ private:
+  double turned_ = 0;
+  float last_ = 0;
+};
+
 struct Slot {
   int cell = -1;  // -1: empty
   std::int64_t frame = 0;
   float length2 = 0;
   // part: the separation's divisor and the pendulums' reach, for the quick bound
   double divisor = 0;
-  // flip: the lower rod's angle followed from the start, and its wrapped value a frame ago
-  double turned = 0;
-  float lastTheta2 = 0;
+  // flip: each rod's angle followed from the start
+  FollowedAngle upper;
+  FollowedAngle lower;
 };
 
 class Runner {
@@ -71,7 +82,8 @@ class Runner {
         feed_(feed),
         sizes_(StepSizesFor(settings.stepSize)),
         limit_(FrameLimit(settings)),
-        part_(settings.until == Until::Part) {
+        part_(settings.until == Until::Part),
+        either_(settings.until == Until::FlipEither) {
     simulation::FillCoefficients(ParametersOf(CellStart{}, settings.stepSize), idle_);
     for (int l = 0; l < kLanes; ++l) Park(l);
   }
@@ -93,6 +105,8 @@ class Runner {
   }
 
  private:
+  enum class Seen { Nothing, Event, Failure };
+
   static int LaneA(int s) { return 2 * s; }
 
   // An empty lane goes on with a quiet pendulum, at the cost of a busy one.
@@ -121,7 +135,7 @@ class Runner {
       const std::optional<simulation::ModelCoefficients> coefficients =
           Restart(start, settings_.stepSize);
       if (!coefficients) {
-        feed_.done(cell, 0);
+        feed_.done(cell, FailedAt(0));
         continue;
       }
       Slot& slot = slots_[s];
@@ -136,8 +150,8 @@ class Runner {
         const double fullReach = 2.0 * (1.0 + start.length2);
         slot.divisor = std::sqrt(upperReach * upperReach + fullReach * fullReach);
       } else {
-        slot.turned = std::remainder(static_cast<double>(start.theta2), 2 * kPi);
-        slot.lastTheta2 = start.theta2;
+        slot.upper.Start(start.theta1);
+        slot.lower.Start(start.theta2);
       }
       ++active_;
       return;
@@ -152,8 +166,10 @@ class Runner {
     Slot& slot = slots_[s];
     const int a = LaneA(s);
     const std::int64_t frame = ++slot.frame;
-    if (lanes_.failed[a] || lanes_.failed[a + 1]) return frame;
-    if (part_ ? Parted(slot, a) : Flipped(slot, a)) return frame;
+    if (lanes_.failed[a] || lanes_.failed[a + 1]) return FailedAt(frame);
+    const Seen seen = part_ ? Parted(slot, a) : Flipped(slot, a);
+    if (seen == Seen::Failure) return FailedAt(frame);
+    if (seen == Seen::Event) return frame;
     if (frame >= limit_) return kNever;
     return std::nullopt;
   }
@@ -163,12 +179,12 @@ class Runner {
   // between the lower rods: a bound on the separation that costs no sine. Below nine tenths of
   // the threshold the program's separation (whose roundings are some 1e-7 of the reach) cannot
   // be above it, and is not computed.
-  bool Parted(const Slot& slot, int a) {
+  Seen Parted(const Slot& slot, int a) {
     const double upper = AngleBetween(lanes_.theta1[a], lanes_.theta1[a + 1]);
     const double lower =
         upper + slot.length2 * AngleBetween(lanes_.theta2[a], lanes_.theta2[a + 1]);
     const double bound = std::sqrt(upper * upper + lower * lower) / slot.divisor;
-    if (bound < 0.9 * simulation::kPartedSeparation) return false;
+    if (bound < 0.9 * simulation::kPartedSeparation) return Seen::Nothing;
     const auto pendulum = [this](int l) {
       simulation::PendulumState p;
       p.theta1 = lanes_.theta1[l];
@@ -179,19 +195,19 @@ class Runner {
       const simulation::BobPositions bobsA = simulation::PositionsOf(pendulum(a), 1, slot.length2);
       const simulation::BobPositions bobsB =
           simulation::PositionsOf(pendulum(a + 1), 1, slot.length2);
-      return simulation::SeparationOf(bobsA, bobsB, 1, slot.length2) >
-             simulation::kPartedSeparation;
+      return simulation::SeparationOf(bobsA, bobsB, 1, slot.length2) > simulation::kPartedSeparation
+                 ? Seen::Event
+                 : Seen::Nothing;
     } catch (const platform::RuntimeError&) {
-      return true;  // the program's drawing of this frame fails: the run ends here
+      return Seen::Failure;  // the program's drawing of this frame fails: the run ends here
     }
   }
 
-  bool Flipped(Slot& slot, int a) {
-    double change = static_cast<double>(lanes_.theta2[a]) - slot.lastTheta2;
-    change = std::remainder(change, 2 * kPi);
-    slot.turned += change;
-    slot.lastTheta2 = lanes_.theta2[a];
-    return std::fabs(slot.turned) > kPi;
+  // Both rods are followed every frame: a frame's change must be small for the short way round.
+  Seen Flipped(Slot& slot, int a) {
+    const bool upper = slot.upper.OverTheTop(lanes_.theta1[a]);
+    const bool lower = slot.lower.OverTheTop(lanes_.theta2[a]);
+    return lower || (either_ && upper) ? Seen::Event : Seen::Nothing;
   }
 
   const MapSettings& settings_;
@@ -199,6 +215,7 @@ class Runner {
   const StepSizes sizes_;
   const std::int64_t limit_;
   const bool part_;
+  const bool either_;
   simulation::ModelCoefficients idle_;
   Lanes lanes_;
   static constexpr int kCells = kLanes / 2;

@@ -6,11 +6,12 @@
 // - part: the program's separation of the two pendulums after frame n (what the chart's bar of
 //   that frame shows) is above simulation::kPartedSeparation;
 // - flip: the lower rod of the first pendulum has turned over the top by frame n: following its
-//   angle from the start, each frame's change taken the short way round, it has left the half
-//   turn either side of hanging straight down (|angle| > pi).
+//   angle from the start (brought into -pi..pi there), each frame's change taken the short way
+//   round, it has left the half turn either side of hanging straight down (|angle| > pi);
+// - flip-either: either rod of the first pendulum has, each followed so.
 // A run that fails (the program would raise 6, 5 or 11: its numbers left the single range) ends
-// at the frame that failed, and that frame is the cell's; a start the program could not even
-// begin (its coefficients or energies beyond the single range) gives frame 0.
+// at the frame that failed, reported as FailedAt(frame); a start the program could not even
+// begin (its coefficients or energies beyond the single range) is FailedAt(0).
 #pragma once
 
 #include <atomic>
@@ -22,8 +23,19 @@
 
 namespace map {
 
-// A cell's outcome: the frame of its event or failure, or kNever when the limit came first.
+// A cell's outcome: the frame of its event, kNever when the limit came first, or FailedAt the
+// frame where its run failed (below every other outcome, kNotDone of map_grid.h included).
 inline constexpr std::int64_t kNever = -1;
+
+constexpr std::int64_t FailedAt(std::int64_t frame) {
+  return -3 - frame;
+}
+constexpr bool IsFailure(std::int64_t outcome) {
+  return outcome <= -3;
+}
+constexpr std::int64_t FailedFrame(std::int64_t outcome) {
+  return -3 - outcome;
+}
 
 // Where a runner takes its next cell from (false: no more) and where it puts an outcome.
 struct CellFeed {

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 #include "map/cell_runner.h"
@@ -40,7 +41,8 @@ int ThreadCount(int requested) {
 
 bool ComputeMap(const MapSettings& settings, std::vector<std::int64_t>& frames,
                 const std::atomic<bool>& stop,
-                const std::function<void(std::int64_t done, std::int64_t toDo)>& progress) {
+                const std::function<void(std::int64_t done, std::int64_t toDo)>& progress,
+                int* threadsRun) {
   const std::vector<int> order = ScatteredOrder(frames);
   const std::int64_t toDo = static_cast<std::int64_t>(order.size());
   std::atomic<std::int64_t> next{0};
@@ -59,17 +61,25 @@ bool ComputeMap(const MapSettings& settings, std::vector<std::int64_t>& frames,
   const int threads = ThreadCount(settings.threads);
   std::mutex mutex;
   std::condition_variable ended;
-  int running = threads;
+  int running = 0;
   std::vector<std::thread> workers;
   workers.reserve(static_cast<std::size_t>(threads));
   for (int t = 0; t < threads; ++t) {
-    workers.emplace_back([&] {
-      RunCells(settings, feed, stop);
-      const std::lock_guard lock(mutex);
-      --running;
-      ended.notify_one();
-    });
+    const std::lock_guard lock(mutex);
+    try {
+      workers.emplace_back([&] {
+        RunCells(settings, feed, stop);
+        const std::lock_guard ending(mutex);
+        --running;
+        ended.notify_one();
+      });
+    } catch (const std::system_error& error) {
+      if (workers.empty()) throw MapError(std::string("cannot start a thread: ") + error.what());
+      break;
+    }
+    ++running;
   }
+  if (threadsRun) *threadsRun = static_cast<int>(workers.size());
   for (;;) {
     if (progress) progress(done.load(std::memory_order_relaxed), toDo);
     std::unique_lock lock(mutex);

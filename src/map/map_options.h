@@ -1,18 +1,20 @@
-// ondrevi2-map's command line.
+// ondrevi2-map's command line. Its options stand in one table: the parser, the --help text, the
+// manual page's synopsis and option list are all made from it, so an option is added as one row
+// of map_options.cpp.
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "map/map_settings.h"
+#include "platform/option_texts.h"
 
 namespace map {
-
-extern const std::string_view kMapUsage;
 
 struct MapCommand {
   MapSettings settings;
@@ -24,6 +26,23 @@ struct MapCommand {
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// One row of the table: its texts, and what it does with its value (null for --help and
+// --version, answered before parsing). `apply` raises UsageError with what is wrong; the parser
+// puts the option's name before it.
+struct MapOptionRow {
+  platform::OptionText text;
+  void (*apply)(MapCommand& command, const std::string& value);
+};
+
+// Every option, in the order --help lists them.
+std::span<const MapOptionRow> MapOptionRows();
+
+// The rows' texts, for --help and the manual page.
+std::vector<platform::OptionText> MapOptionTexts();
+
+// The --help text.
+const std::string& MapUsage();
 
 // The options after the program's name (--help and --version are taken before). Raises
 // UsageError. With neither --csv nor --png, both are written: map.csv and map.png.

@@ -22,6 +22,7 @@ struct Rgb {
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kNotRun{160, 160, 160};
+constexpr Rgb kFailed{220, 30, 30};  // outside the scale, which has no red
 
 // A perceptually even scale from dark violet (soon) to yellow (late), sampled at nine points.
 constexpr std::array<Rgb, 9> kScale{{{68, 1, 84},
@@ -104,26 +105,25 @@ std::string Number(double value) {
 }
 
 std::string Title(const MapSettings& settings) {
-  return settings.until == Until::Part
-             ? "Time until the two pendulums part (separation above 0.1 of the largest)"
-             : "Time until the lower rod of the first pendulum flips over the top";
+  switch (settings.until) {
+    case Until::Part:
+      return "Time until the two pendulums part (separation above 0.1 of the largest)";
+    case Until::Flip:
+      return "Time until the lower rod of the first pendulum flips over the top";
+    case Until::FlipEither:
+      return "Time until either rod of the first pendulum flips over the top";
+  }
+  return "";
 }
 
 // The start quantities that are not on an axis, and the run's step and limit.
 std::string StartLine(const MapSettings& settings) {
-  const auto onAxis = [&settings](Quantity q) {
-    return settings.x.quantity == q || settings.y.quantity == q;
-  };
-  const CellStart plain;
   std::string line = "omega " + Number(settings.omega) + " rad/s";
-  const std::pair<Quantity, std::string> others[] = {
-      {Quantity::DOmega, "domega 0.01 rad/s"},
-      {Quantity::Angle1, "angle1 0"},
-      {Quantity::Angle2, "angle2 0"},
-      {Quantity::Ratio, "ratio " + Number(plain.length2)},
-      {Quantity::Mass, "mass " + Number(plain.mass2)}};
-  for (const auto& [quantity, text] : others) {
-    if (!onAxis(quantity)) line += ", " + text;
+  for (const Quantity q :
+       {Quantity::DOmega, Quantity::Angle1, Quantity::Angle2, Quantity::Ratio, Quantity::Mass}) {
+    if (settings.x.quantity == q || settings.y.quantity == q) continue;
+    line += ", " + std::string(QuantityName(q)) + " " + Number(QuantityIn(settings.fixed, q));
+    if (q == Quantity::DOmega) line += " rad/s";
   }
   line += "; step " + Number(settings.step) + " s, up to " + Number(settings.seconds) + " s";
   return line;
@@ -170,26 +170,39 @@ MapPicture DrawMap(const MapSettings& settings, const std::vector<std::int64_t>&
   const int barW = 20;
   const std::string title = Title(settings);
   const std::string startLine = StartLine(settings);
-  const int width = std::max({barX + barW + 88, TextWidth(title) + 16, TextWidth(startLine) + 16});
+  const std::int64_t limit = FrameLimit(settings);
+  const double high = static_cast<double>(limit) * settings.step;
+  const std::string noneText = "none by " + Number(high) + " s";
+  bool anyNotRun = false;
+  bool anyFailed = false;
+  for (const std::int64_t frame : frames) {
+    anyNotRun = anyNotRun || frame == kNotDone;
+    anyFailed = anyFailed || IsFailure(frame);
+  }
+  // Room right of the bar for its widest text: a tick's value or a legend entry.
+  int legendW = std::max(TextWidth(noneText), TextWidth("run failed"));
+  for (const double tick : ScaleTicks(ScaleStart(settings, frames), high)) {
+    legendW = std::max(legendW, TextWidth(Number(tick)));
+  }
+  const int width =
+      std::max({barX + barW + 8 + legendW + 8, TextWidth(title) + 16, TextWidth(startLine) + 16});
   const int height = top + barAreaH + bottom;
   Canvas canvas(width, height);
 
-  const std::int64_t limit = FrameLimit(settings);
   const double low = ScaleStart(settings, frames);
-  const double high = static_cast<double>(limit) * settings.step;
   const double span = std::log(high / low);
   const auto fraction = [&](double seconds) {
     return span > 0 ? std::log(std::max(seconds, low) / low) / span : 1.0;
   };
 
-  bool anyNotRun = false;
   for (int y = 0; y < ny; ++y) {
     for (int x = 0; x < nx; ++x) {
       const std::int64_t frame = frames[static_cast<std::size_t>(y * nx + x)];
       Rgb colour = kWhite;
       if (frame == kNotDone) {
         colour = kNotRun;
-        anyNotRun = true;
+      } else if (IsFailure(frame)) {
+        colour = kFailed;
       } else if (frame != kNever) {
         colour = ScaleColour(fraction(static_cast<double>(frame) * settings.step));
       }
@@ -217,8 +230,8 @@ MapPicture DrawMap(const MapSettings& settings, const std::vector<std::int64_t>&
   const std::string xLabel = QuantityLabel(settings.x.quantity);
   canvas.Text(left + plotW / 2 - TextWidth(xLabel) / 2, top + plotH + 30, xLabel);
 
-  // The colour bar, late at the top, and what white and grey mean below it.
-  const int barH = barAreaH - (anyNotRun ? 64 : 40);
+  // The colour bar, late at the top, and what white, red and grey mean below it.
+  const int barH = barAreaH - 40 - (anyFailed ? 24 : 0) - (anyNotRun ? 24 : 0);
   for (int row = 0; row < barH; ++row) {
     canvas.Fill(barX, top + row, barW, 1, ScaleColour(1.0 - (row + 0.5) / barH));
   }
@@ -231,7 +244,13 @@ MapPicture DrawMap(const MapSettings& settings, const std::vector<std::int64_t>&
   }
   int legendY = top + barH + 12;
   canvas.Frame(barX, legendY, barW, 12);
-  canvas.Text(barX + barW + 8, legendY - 2, "none by " + Number(high) + " s");
+  canvas.Text(barX + barW + 8, legendY - 2, noneText);
+  if (anyFailed) {
+    legendY += 24;
+    canvas.Fill(barX, legendY, barW, 12, kFailed);
+    canvas.Frame(barX, legendY, barW, 12);
+    canvas.Text(barX + barW + 8, legendY - 2, "run failed");
+  }
   if (anyNotRun) {
     legendY += 24;
     canvas.Fill(barX, legendY, barW, 12, kNotRun);
@@ -241,15 +260,15 @@ MapPicture DrawMap(const MapSettings& settings, const std::vector<std::int64_t>&
   return canvas.Take();
 }
 
-void WriteMapPng(const MapPicture& picture, const std::filesystem::path& file) {
-  platform::AtomicFile out(file, platform::ExistingName::Follow);
+void CommitMapPng(const MapPicture& picture, platform::AtomicFile& out,
+                  const std::filesystem::path& file) {
   const bool encoded =
       platform::EncodeRgbPng(out, picture.width, picture.height, picture.rgb.data());
   if (out.error() == 0 && !encoded) {
     throw MapError("cannot write " + file.string() + ": PNG encoding failed");
   }
   const int error = out.Commit();
-  if (error != 0) throw MapError(platform::WriteFailureMessage(file, error));
+  if (error != 0) throw MapError(platform::WriteFailureMessage(file, error, out.target()));
 }
 
 }  // namespace map

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map/map_settings.h"
+#include "platform/atomic_file.h"
 
 namespace map {
 
@@ -22,7 +23,9 @@ struct MapPicture {
 
 MapPicture DrawMap(const MapSettings& settings, const std::vector<std::int64_t>& frames);
 
-// Writes `picture` to `file` as an 8-bit RGB PNG, whole or not at all; raises MapError.
-void WriteMapPng(const MapPicture& picture, const std::filesystem::path& file);
+// Writes `picture` as an 8-bit RGB PNG to `out`, the write of `file` begun before the cells ran,
+// and commits it: the file whole or not at all. Raises MapError naming `file`.
+void CommitMapPng(const MapPicture& picture, platform::AtomicFile& out,
+                  const std::filesystem::path& file);
 
 }  // namespace map

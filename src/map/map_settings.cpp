@@ -37,6 +37,39 @@ std::string QuantityLabel(Quantity quantity) {
   return "";
 }
 
+std::string_view UntilName(Until until) {
+  switch (until) {
+    case Until::Part:
+      return "part";
+    case Until::Flip:
+      return "flip";
+    case Until::FlipEither:
+      return "flip-either";
+  }
+  return "";
+}
+
+float& QuantityIn(FixedQuantities& fixed, Quantity quantity) {
+  switch (quantity) {
+    case Quantity::Angle1:
+      return fixed.angle1;
+    case Quantity::Angle2:
+      return fixed.angle2;
+    case Quantity::Ratio:
+      return fixed.ratio;
+    case Quantity::Mass:
+      return fixed.mass;
+    case Quantity::DOmega:
+      break;
+  }
+  return fixed.domega;
+}
+
+float QuantityIn(const FixedQuantities& fixed, Quantity quantity) {
+  FixedQuantities copy = fixed;
+  return QuantityIn(copy, quantity);
+}
+
 float AxisValue(const Axis& axis, int index) {
   const double middle = (index + 0.5) / axis.cells;
   return static_cast<float>(axis.from + (axis.to - axis.from) * middle);
@@ -54,38 +87,23 @@ std::string FramesAsSeconds(const MapSettings& settings, std::int64_t frames) {
   return text;
 }
 
-namespace {
-
-void PutIn(CellStart& start, Quantity quantity, float value) {
-  switch (quantity) {
-    case Quantity::Angle1:
-      start.theta1 = value;
-      break;
-    case Quantity::Angle2:
-      start.theta2 = value;
-      break;
-    case Quantity::Ratio:
-      start.length2 = value;
-      break;
-    case Quantity::Mass:
-      start.mass2 = value;
-      break;
-    case Quantity::DOmega:
-      // Formed in long double and stored as a single, as the program stores a sum; a sum
-      // beyond the single range makes an infinity, which the start refuses.
-      start.omegaB = static_cast<float>(static_cast<long double>(start.omegaA) + value);
-      break;
-  }
+// The sum formed in long double and stored as a single, as the program stores a sum; one beyond
+// the single range makes an infinity, which the start refuses.
+float SecondVelocity(float omega, float domega) {
+  return static_cast<float>(static_cast<long double>(omega) + domega);
 }
 
-}  // namespace
-
 CellStart StartOf(const MapSettings& settings, int xIndex, int yIndex) {
+  FixedQuantities q = settings.fixed;
+  QuantityIn(q, settings.x.quantity) = AxisValue(settings.x, xIndex);
+  QuantityIn(q, settings.y.quantity) = AxisValue(settings.y, yIndex);
   CellStart start;
+  start.theta1 = q.angle1;
+  start.theta2 = q.angle2;
   start.omegaA = settings.omega;
-  start.omegaB = static_cast<float>(static_cast<long double>(settings.omega) + 0.01f);
-  PutIn(start, settings.x.quantity, AxisValue(settings.x, xIndex));
-  PutIn(start, settings.y.quantity, AxisValue(settings.y, yIndex));
+  start.omegaB = SecondVelocity(settings.omega, q.domega);
+  start.length2 = q.ratio;
+  start.mass2 = q.mass;
   return start;
 }
 

@@ -86,6 +86,9 @@ void PageFeed::UpdateHeader() {
   view_[kThreshold] = simulation::kPartedSeparation;
   view_[kTraceRows] = static_cast<double>(TraceRows());
   view_[kTraceRowsKept] = static_cast<double>(kTraceRowLimit);
+  const std::optional<ExponentEstimate> exponent = measure_.Exponent().Estimate();
+  view_[kExponent] = exponent ? exponent->perSecond : kNone;
+  view_[kExponentUncertainty] = exponent ? exponent->uncertainty : kNone;
 }
 
 }  // namespace measure

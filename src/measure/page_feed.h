@@ -21,18 +21,20 @@ namespace measure {
 enum ViewSlot {
   kPointsWritten,  // points written since the page started, over all its runs
   kRingSize,
-  kLyapunov,     // the growth line's slope, per second
+  kLyapunov,     // the growth line's slope, per second: this pair's parting rate over the fit
   kUncertainty,  // its standard error
   kIntercept,    // its natural logarithm of the separation at time 0
   kFitFrom,      // seconds
   kFitTo,
   kHorizon,
   kMaxSeparation,
-  kStep,           // the step size, seconds
-  kLengthRatio,    // length 2 over length 1
-  kThreshold,      // the separation of the horizon
-  kTraceRows,      // rows the trace holds now
-  kTraceRowsKept,  // the most it keeps
+  kStep,                 // the step size, seconds
+  kLengthRatio,          // length 2 over length 1
+  kThreshold,            // the separation of the horizon
+  kTraceRows,            // rows the trace holds now
+  kTraceRowsKept,        // the most it keeps
+  kExponent,             // the pendulum's largest Lyapunov exponent along trajectoryA, per second
+  kExponentUncertainty,  // its standard error from block averages
   kViewHeader = 16,
 };
 

@@ -38,6 +38,11 @@ void RunMeasure::FrameDrawn() {
       simulation::PositionsOf(sim.trajectoryB, length1, length2), length1, length2);
   latest_.mark = mark;
   growth_.Add(latest_.seconds, latest_.separation);
+  if (mark == PointMark::Start) {
+    exponent_.Start(sim.trajectoryA, sim.coefficients);
+  } else {
+    exponent_.Frame(sim.trajectoryA, sim.coefficients, step_);
+  }
 }
 
 void RunMeasure::FrameEnded() {

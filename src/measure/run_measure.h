@@ -6,7 +6,8 @@
 // since the start, each frame's step the step size it integrated with. A step change ("2", "5")
 // changes the step of the frames after it and does not set the time back; with one step h since
 // the start, frame n of the start (the program's stepCount) is at n x h. The separation is the
-// program's own, the one the chart's bar of that frame shows.
+// program's own, the one the chart's bar of that frame shows. The exponent is carried along
+// trajectoryA from each start (lyapunov_estimate.h).
 //
 // A frame counts once it has been drawn: a frame whose step failed (the program then reports an
 // error and starts again, or ends) adds nothing.
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 
+#include "measure/lyapunov_estimate.h"
 #include "measure/separation_growth.h"
 
 namespace measure {
@@ -38,6 +40,8 @@ class RunMeasure {
   // The latest frame's point; seconds 0 before the first.
   const SeparationPoint& Latest() const { return latest_; }
   const SeparationGrowth& Growth() const { return growth_; }
+  // The pendulum's largest Lyapunov exponent along trajectoryA since the latest start.
+  const LyapunovEstimate& Exponent() const { return exponent_; }
 
  private:
   bool inFrame_ = false;
@@ -49,6 +53,7 @@ class RunMeasure {
   std::int64_t framesOfStep_ = 0;
   SeparationPoint latest_;
   SeparationGrowth growth_;
+  LyapunovEstimate exponent_;
 };
 
 }  // namespace measure

@@ -49,6 +49,7 @@ std::optional<float> EnergyChange(const simulation::PendulumState& pendulum, flo
 std::string RunReport(const RunMeasure& measure, std::int64_t frames) {
   const simulation::SimulationState& sim = simulation::state;
   const std::optional<GrowthLine> line = measure.Growth().Line();
+  const std::optional<ExponentEstimate> exponent = measure.Exponent().Estimate();
   std::string json = "{\n";
   const auto field = [&json](std::string_view name, const std::string& value, bool last = false) {
     json += "  \"";
@@ -57,7 +58,7 @@ std::string RunReport(const RunMeasure& measure, std::int64_t frames) {
     json += value;
     json += last ? "\n" : ",\n";
   };
-  field("format", "1");
+  field("format", "2");
   field("frames", std::to_string(frames));
   field("starts", std::to_string(measure.Starts()));
   field("seconds", Number(measure.Latest().seconds));
@@ -66,8 +67,13 @@ std::string RunReport(const RunMeasure& measure, std::int64_t frames) {
   field("energy_change_1_percent", Single(EnergyChange(sim.trajectoryA, sim.startEnergyA)));
   field("energy_change_2_percent", Single(EnergyChange(sim.trajectoryB, sim.startEnergyB)));
   field("separation_threshold", Single(simulation::kPartedSeparation));
-  field("lyapunov_per_second", Number(line ? std::optional(line->slope) : std::nullopt));
-  field("lyapunov_uncertainty_per_second", Number(line ? line->uncertainty : std::nullopt));
+  field("lyapunov_per_second",
+        Number(exponent ? std::optional(exponent->perSecond) : std::nullopt));
+  field("lyapunov_uncertainty_per_second",
+        Number(exponent ? std::optional(exponent->uncertainty) : std::nullopt));
+  field("lyapunov_blocks", std::to_string(exponent ? exponent->blocks : 0));
+  field("parting_rate_per_second", Number(line ? std::optional(line->slope) : std::nullopt));
+  field("parting_rate_uncertainty_per_second", Number(line ? line->uncertainty : std::nullopt));
   field("fit_from_second", Number(line ? std::optional(line->fromSeconds) : std::nullopt));
   field("fit_to_second", Number(line ? std::optional(line->toSeconds) : std::nullopt));
   field("fit_frames", std::to_string(line ? line->points : 0));

@@ -23,6 +23,7 @@
 #include "setup/display_setup.h"
 #include "setup/state.h"
 #include "simulation/model.h"
+#include "simulation/restart_values.h"
 #include "simulation/state.h"
 
 namespace program {
@@ -60,14 +61,7 @@ void ResetPendulum(PendulumState& pendulum) {
   pendulum.omega2 = 0;
 }
 
-float StartEnergy(float omega1) {
-  const SimParameters& p = state.parameters;
-  return StoreSingle((static_cast<long double>(p.mass1) + p.mass2) * 0.5L * p.length1 * p.length1 *
-                     omega1 * omega1);
-}
-
 void RestartSequence() {
-  const SimParameters& p = state.parameters;
   const float aspect = setup::state.displayMetrics.aspect;
 
   ResetPendulum(state.trajectoryA);
@@ -75,11 +69,13 @@ void RestartSequence() {
   state.stepCount = 0;
   state.delayFactor = 0;
   simulation::ComputeStepFractions();
-  simulation::ComputeCoefficients();
-  state.startEnergyA = StartEnergy(state.trajectoryA.omega1);
-  state.startEnergyB = StartEnergy(state.trajectoryB.omega1);
-  state.restPotential = StoreSingle(static_cast<long double>(p.mass1) * 9.8f * p.length2);
-  state.windowRadius = StoreSingle((static_cast<long double>(p.length1) + p.length2) * 1.3f);
+  const simulation::RestartValues values = simulation::ComputeRestartValues(
+      state.parameters, state.trajectoryA.omega1, state.trajectoryB.omega1);
+  state.coefficients = values.coefficients;
+  state.startEnergyA = values.startEnergyA;
+  state.startEnergyB = values.startEnergyB;
+  state.restPotential = values.restPotential;
+  state.windowRadius = values.windowRadius;
   const float radius = state.windowRadius;
   platform::SetWorldWindow(StoreSingle(Divide(-3.25L * radius, aspect)), StoreSingle(-radius),
                            StoreSingle(Divide(4.75L * radius, aspect)), radius);

@@ -1,11 +1,10 @@
 #include "support/program_run.h"
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "program/main_program.h"
 #include "program/run.h"
+#include "support/scratch_folder.h"
 
 namespace testing_support {
 
@@ -23,25 +22,27 @@ void ResetEverything() {
   program::ResetProgram();
 }
 
-std::filesystem::path NewRunFolder(const std::optional<std::string>& videoDat) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ondrevi2-run-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  const std::filesystem::path folder = pattern;
-  if (videoDat) std::ofstream(folder / "video.dat", std::ios::binary) << *videoDat;
-  return folder;
+RunFolder::RunFolder(const std::optional<std::string>& videoDat)
+    : path_(MakeScratchFolder("run_")) {
+  if (videoDat) std::ofstream(path_ / "video.dat", std::ios::binary) << *videoDat;
+}
+
+RunFolder::~RunFolder() {
+  if (path_.empty()) return;
+  std::error_code error;
+  std::filesystem::remove_all(path_, error);
 }
 
 RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOptions& options) {
-  RunResult result;
-  result.folder = NewRunFolder(options.videoDat);
-  if (options.prepare) options.prepare(result.folder);
+  RunResult result{false, {}, 0, RunFolder(options.videoDat)};
+  if (options.prepare) options.prepare(result.folder.Path());
 
   ScriptedBackend backend(keys);
   if (options.frames != 0) backend.KeepPollingAfterKeys();
   backend.onPoll = options.onPoll;
   program::RunOptions run;
   run.adapter = platform::Offers(options.adapter);
-  run.workFolder = result.folder;
+  run.workFolder = result.folder.Path();
   if (options.frames != 0) run.frameLimit = options.frames;
   if (options.onFrame) {
     run.frameDrawn = [&options](std::int64_t frame) { options.onFrame(static_cast<int>(frame)); };

@@ -55,19 +55,32 @@ struct RunOptions {
   std::function<void()> onPoll;
 };
 
+// A new folder holding video.dat with `videoDat` (none when nullopt), removed with all in it
+// when this goes.
+class RunFolder {
+ public:
+  explicit RunFolder(const std::optional<std::string>& videoDat);
+  ~RunFolder();
+  RunFolder(RunFolder&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+  RunFolder& operator=(RunFolder&&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 struct RunResult {
   bool ended = false;  // the program ended itself (else the keys ran out or the frame limit)
   std::vector<std::int64_t> idles;
   int frames = 0;
-  std::filesystem::path folder;  // where video.dat was
+  RunFolder folder;  // where video.dat was
 };
 
 // Runs the program through program::Run with `keys` in a new folder and returns how it stopped.
 // The program's state stays as the run left it, for the test to inspect.
 RunResult RunProgramWithKeys(const std::vector<std::string>& keys, const RunOptions& options = {});
-
-// A new folder holding video.dat with `videoDat` (none when nullopt).
-std::filesystem::path NewRunFolder(const std::optional<std::string>& videoDat);
 
 // program::ResetProgram: every subsystem's state reset, nothing run.
 void ResetEverything();

@@ -4,7 +4,7 @@
 # ends the pause; the title says while a recording runs, and for about two seconds which file was
 # saved or why a capture could not be; files are numbered after the highest there and never
 # overwrite one; a recording of the running animation plays at its speed; each file written and
-# each failure is told on standard error.
+# each failure is told on standard error, a run that cannot be shared too.
 #   capture_keys_test.sh ONDREVI2 ONDREVI2_HEADLESS
 # Exits 77 (skip) only when xvfb-run, xdotool or ImageMagick is missing.
 set -uo pipefail
@@ -32,17 +32,6 @@ send() { xdotool key --window "$wid" "$@"; }
 # Waits up to 10 s for file $1.
 expect_written() {
   await_file "$1" || fail "$1 was not written: $(cat "$work/err")"
-}
-
-# Waits up to 5 s for the window's title to be $1.
-await_title() {
-  local i title
-  for ((i = 0; i < 50; i++)); do
-    title=$(xdotool getwindowname "$wid")
-    [ "$title" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the title is \"$title\", not \"$1\""
 }
 
 # Waits for the title $1, then for the plain title; $1 must stand for about two seconds.
@@ -151,5 +140,19 @@ end_program " with a blocked captures folder"
 [ "$(grep -cxF "$message" "$work/err")" = 2 ] && [ "$(grep -c '^ondrevi2: ' "$work/err")" = 2 ] ||
   fail "with a blocked captures folder it said: $(cat "$work/err")"
 [ "$(cat "$blocked/captures")" = "a file, not a folder" ] || fail "the file named captures changed"
+
+# A run that cannot be shared (its video.dat names no adapter): Ctrl+F7 says why in the title.
+unshared=$work/unshared
+mkdir -p "$unshared"
+printf ' 5             2.7 \r\n' >"$unshared/video.dat"
+start_program "$unshared" || exit 1
+sleep 1
+send ctrl+F7
+reason="this run cannot be shared: its video.dat holds no adapter code from 1 to 4 and aspect"
+await_line "$work/err" "ondrevi2: $reason" 50 || fail "Ctrl+F7 said: $(cat "$work/err")"
+notice_stands "Ondrevi2 - could not save the run: $reason"
+[ -e "$unshared/captures" ] && fail "a run that cannot be shared left $(ls "$unshared/captures")"
+kill -TERM "$pid"
+await_end "$pid" || fail "SIGTERM did not end the program"
 
 exit $((failures > 0))

@@ -38,14 +38,14 @@ finish_runs() {
 
 # start_program FOLDER [ARG...]: starts $program with ARG... in FOLDER, its output in
 # $work/out and $work/err, and finds its window: sets `pid` and `wid`; returns 1 (a fault) when
-# no window named Ondrevi2 comes within 15 s.
+# no window named Ondrevi2 (or "Ondrevi2 - ...", as a replay's is at once) comes within 15 s.
 start_program() {
   local folder=$1
   shift
   (cd "$folder" && exec "${program:?}" "$@") >"$work/out" 2>"$work/err" &
   # shellcheck disable=SC2034 # pid: for the test that called, with wid
   pid=$!
-  wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2$' | head -n 1)
+  wid=$(timeout 15 xdotool search --sync --name '^Ondrevi2( - .*)?$' | head -n 1)
   [ -n "$wid" ] || { fail "no window named Ondrevi2: $(cat "$work/err")"; return 1; }
 }
 
@@ -58,6 +58,18 @@ await_line() {
     sleep 0.1
   done
   return 1
+}
+
+# await_title TITLE: waits up to 5 s for the window `wid` to be titled TITLE; a fault when it
+# is not.
+await_title() {
+  local i title
+  for ((i = 0; i < 50; i++)); do
+    title=$(xdotool getwindowname "$wid")
+    [ "$title" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the title is \"$title\", not \"$1\""
 }
 
 # await_file FILE [TENTHS]: waits up to TENTHS tenths of a second (default 100) for FILE to be

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window program's command line: --help, -h and --version print and exit 0 without
 # opening a window (with a display and without one); any other argument is a usage error
-# with status 2, reported before any window opens.
+# with status 2, reported before any window opens; a replay whose folder cannot be made is
+# status 1.
 #   program_options_test.sh ONDREVI2 VERSION
 # Exits 77 (skip) only when xvfb-run or xdotool is missing.
 set -uo pipefail
@@ -57,6 +58,13 @@ case_ 2 "" "ondrevi2: --run: unknown adapter \"mda\" (vga, ega, cga, hercules or
 $try" --run '#run=mda,2.7,P,aa59a4a4'
 case_ 2 "" "ondrevi2: --run: \"lesson.txt\" is neither a link to a run nor a file that can be read
 $try" --run lesson.txt
+# A replay whose folder cannot be made is no usage error: status 1 and the reason, as headless.
+(cd "$work" && TMPDIR=/dev/null exec timeout 10 "$program" --run '#run=vga,2.7,P,0a437feb') \
+  >"$work/out" 2>"$work/err" </dev/null
+code=$?
+[ $code -eq 1 ] || fail "$where: a replay folder that cannot be made: status $code"
+[ "$(cat "$work/err")" = "ondrevi2: cannot make a folder for the run's video.dat: Not a directory" ] ||
+  fail "$where: a replay folder that cannot be made: said '$(cat "$work/err")'"
 # The usage says what the program is and where video.dat goes.
 "$program" --help | grep -q 'video.dat in the current folder' || fail "$where: the usage does not say where video.dat goes"
 if [ "$where" = display ]; then

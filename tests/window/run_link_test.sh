@@ -2,8 +2,10 @@
 # Shared runs in the window under Xvfb: Ctrl+F7 writes the run so far beside the captures, and
 # the headless program's --run of that file shows the window's screen at that moment (its
 # Ctrl+F5 picture, pixel for pixel); `ondrevi2 --run FILE` plays it to the same screen from a
-# video.dat of its own (none is left in its folder), then goes on live, and its Ctrl+F7 holds
-# the run it played and what came after; a damaged link is refused with status 2.
+# video.dat of its own (none is left in its folder), saying so in the title, then goes on live,
+# and its Ctrl+F7 holds the run it played and what came after; a key during a replay offers to
+# leave it, Enter then leaves it; a damaged link is refused with status 2, one too long to
+# replay too.
 #   run_link_test.sh ONDREVI2 ONDREVI2_HEADLESS
 # Exits 77 (skip) only when xvfb-run, xdotool or ImageMagick is missing.
 set -uo pipefail
@@ -80,7 +82,10 @@ grep -q 'integrations' "$work/running.txt" && fail "the second run is still paus
 # The window replays the run to the same screen, from a video.dat of its own, then goes live.
 mkdir -p "$work/visitor"
 start_program "$work/visitor" --run "$captures/run-0001.txt" || exit 1
-sleep 2.5
+# The title says it replays, then that the keys are the user's.
+await_title "Ondrevi2 - replaying a shared run"
+await_title "Ondrevi2 - live: the keys are yours"
+await_title "Ondrevi2"
 xdotool key --window "$wid" ctrl+F5
 await_written "$work/visitor/captures/screenshot-0001.png"
 [ "$(differing "$work/visitor/captures/screenshot-0001.png" "$captures/screenshot-0001.png")" = 0 ] ||
@@ -100,11 +105,47 @@ replayed=$(cat "$work/visitor/captures/run-0001.txt")
 [ "${replayed#"$played"}" != "$replayed" ] ||
   fail "the run after the replay does not begin with the run played: $replayed"
 
+# A key during a replay offers to leave it, and Enter then goes live at once: the run so far
+# holds the replay's first polls, none of its keys.
+mkdir -p "$work/leaving"
+start_program "$work/leaving" --run '#run=vga,2.7,%7Bidle%20900%7DP,59ddbd3c' || exit 1
+await_title "Ondrevi2 - replaying a shared run"
+sleep 0.5
+xdotool type --window "$wid" x
+await_title "Ondrevi2 - replaying a shared run: press Enter to leave it and go live"
+xdotool key --window "$wid" Return
+await_title "Ondrevi2 - live: the keys are yours"
+xdotool key --window "$wid" ctrl+F7
+await_written "$work/leaving/captures/run-0001.txt"
+left=$(cat "$work/leaving/captures/run-0001.txt")
+echo "left the replay: $left"
+idles=$(sed -n 's/^#run=vga,2.7,%7Bidle%20\([0-9]*\)%7D,[0-9a-f]\{8\}$/\1/p' <<<"$left")
+[ -n "$idles" ] && [ "$idles" -lt 900 ] || fail "the run after leaving the replay: $left"
+finish
+
+# The window closed during a replay (here by SIGTERM, as a closing window ends it) ends the
+# program with status 0 and leaves no folder of the replay behind.
+mkdir -p "$work/closing" "$work/tmp"
+export TMPDIR=$work/tmp
+start_program "$work/closing" --run '#run=vga,2.7,%7Bidle%20900%7DP,59ddbd3c' || exit 1
+unset TMPDIR
+await_title "Ondrevi2 - replaying a shared run"
+[ -n "$(ls "$work/tmp")" ] || fail "the replay keeps its video.dat nowhere in TMPDIR"
+kill -TERM "$pid"
+await_end "$pid" || fail "SIGTERM did not end the replay"
+[ "$end_status" -eq 0 ] || fail "the replay ended with status $end_status"
+[ -z "$(ls "$work/tmp")" ] || fail "the replay left $(ls "$work/tmp") in TMPDIR"
+
 # A damaged link is refused before any window opens.
 "$program" --run '#run=vga,2.7,P,00000000' 2>"$work/damaged-err"
 code=$?
 [ $code -eq 2 ] || fail "a damaged link: status $code"
 grep -q 'ondrevi2: --run: the link is cut short or altered: its check does not match' \
   "$work/damaged-err" || fail "a damaged link: $(cat "$work/damaged-err")"
+"$program" --run '#run=vga,2.7,%7Bidle%201000000000000000%7DP,84f2ba91' 2>"$work/long-err"
+code=$?
+[ $code -eq 2 ] || fail "a link too long to replay: status $code"
+grep -q 'ondrevi2: --run: the run is too long to replay: more than 5184000 polls' \
+  "$work/long-err" || fail "a link too long to replay: $(cat "$work/long-err")"
 
 exit $((failures > 0))

@@ -1,5 +1,5 @@
 // Shared runs on the page. "share this run" shows the link of the run so far (and copies it
-// where the browser allows); a page opened with such a link (#run=...) plays that run from a
+// where the browser allows; opened as a file, the run's part of the link); a page opened with such a link (#run=...) plays that run from a
 // video.dat of its own, then hands the keyboard to the visitor, and says so in a line beside
 // the picture with "watch again" and "leave"; a link that cannot be played is refused there,
 // with what is wrong. The program does the rest (web_share.cpp): this file only shows it.
@@ -73,6 +73,9 @@ function startIfEnded() {
 function pageAddress() {
   return location.href.slice(0, location.href.length - location.hash.length);
 }
+// A page opened as a file (the edition for offline use, from a USB stick) has an address no one
+// else can open: it gives the run's part alone, to put after the page's address on the web.
+const openedAsFile = location.protocol === 'file:';
 
 function playing() {
   line.hidden = false;
@@ -120,12 +123,12 @@ share.addEventListener('click', () => {
     sayNote(['share.cannot', {reason: error.message.replace(/^./, c => c.toUpperCase())}]);
     return;
   }
-  field.value = pageAddress() + link;
+  field.value = openedAsFile ? link : pageAddress() + link;
   field.hidden = false;
   field.select();
-  sayNote(['share.copy_from_field']);
+  sayNote([openedAsFile ? 'share.from_file' : 'share.copy_from_field']);
   if (navigator.clipboard && navigator.clipboard.writeText) {
     navigator.clipboard.writeText(field.value).then(
-        () => sayNote(['share.copied']), () => {});
+        () => sayNote([openedAsFile ? 'share.copied_from_file' : 'share.copied']), () => {});
   }
 });

@@ -377,7 +377,8 @@ async function main() {
     const plotView = () => page.evaluate(() => {
       const view = new Float64Array(Module.HEAPF64.buffer, Module._ondrevi2_measure_view(), 16);
       return {lyapunov: view[2], uncertainty: view[3], fitFrom: view[5], fitTo: view[6],
-              horizon: view[7], maxSeparation: view[8]};
+              horizon: view[7], maxSeparation: view[8], exponent: view[14],
+              exponentUncertainty: view[15]};
     });
     await check('the plot beside the picture shows the fitted growth and then the horizon', async () => {
       const end = Date.now() + 60000;
@@ -441,10 +442,15 @@ async function main() {
              `${saved} differs from ${trace}`);
       const desktop = JSON.parse(fs.readFileSync(report, 'utf8'));
       const view = await plotView();
-      const same = {lyapunov: 'lyapunov_per_second', uncertainty: 'lyapunov_uncertainty_per_second',
+      const same = {lyapunov: 'parting_rate_per_second',
+                    uncertainty: 'parting_rate_uncertainty_per_second',
+                    exponent: 'lyapunov_per_second',
+                    exponentUncertainty: 'lyapunov_uncertainty_per_second',
                     fitFrom: 'fit_from_second', fitTo: 'fit_to_second', horizon: 'horizon_second'};
       for (const [name, field] of Object.entries(same)) {
-        expect(view[name] === desktop[field], `${name}: the page has ${view[name]}, --report ${desktop[field]}`);
+        // The report writes null where the view holds NaN (not measured yet).
+        const shown = Number.isNaN(view[name]) ? null : view[name];
+        expect(shown === desktop[field], `${name}: the page has ${view[name]}, --report ${desktop[field]}`);
       }
       expect(view.maxSeparation === Math.fround(desktop.max_separation),
              `largest separation: the page has ${view.maxSeparation}, --report ${desktop.max_separation}`);
@@ -685,6 +691,8 @@ async function main() {
         [url + '#run=vga,2.7,%ZZ,00000000', 'bad escape "%ZZ" at character 9 of the run'],
         [checkedLink(url, 'mda,2.7,P'), 'unknown adapter "mda" (vga, ega, cga, hercules or none)'],
         [checkedLink(url, 'vga,2.7,{idle 5}{entr}'), 'keys: unknown key name "{entr}" at byte 9'],
+        [checkedLink(url, 'vga,2.7,P{idle 5183999}P'),
+          'the run is too long to replay: more than 5184000 polls, what a day\'s run makes at 60 a second'],
       ];
       const megabyte = url + '#run=vga,2.7,' + 'C'.repeat(1 << 20) + ',00000000';
       cases.push([megabyte, `the link is too long: ${megabyte.length} characters, at most 200704`]);

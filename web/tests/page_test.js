@@ -311,6 +311,12 @@ async function main() {
       await expectAnimating(page, 'the offline edition');
       await expectPlotting(page, 'the offline edition');
       expect(await page.$eval('#offline-copy', element => element.hidden), 'it offers a copy of itself');
+      // Its address is a file's: "share this run" gives the run's part, and says where it goes.
+      await page.click('#share-run');
+      const shared = await page.$eval('#share-link', field => field.value);
+      const said = await page.$eval('#share-note', note => note.textContent);
+      expect(/^#run=vga,ask,[^,]*%7Benter%7D[^,]*,[0-9a-f]{8}$/.test(shared), `the offline file shares ${shared}`);
+      expect(said.includes('after the address of Ondrevi2\'s page on the web'), `the offline file says: ${said}`);
       await page.reload();
       const text = await waitForText(page, 'double pendulum', 'after the reload');
       expect(!text.includes('Graphics adapter'), `asked for the adapter again:\n${text}`);

@@ -5,12 +5,21 @@
 
 namespace frontends {
 
+namespace {
+
+constexpr char kEnter[] = "\r";
+
+}  // namespace
+
 RunReplay::RunReplay(platform::Backend& inner, std::vector<KeyScriptEvent> events,
-                     std::function<void()> played)
-    : inner_(inner), script_(std::move(events)), played_(std::move(played)) {}
+                     std::function<void()> played, std::function<void()> offerLeave)
+    : inner_(inner),
+      script_(std::move(events)),
+      played_(std::move(played)),
+      offerLeave_(std::move(offerLeave)) {}
 
 std::string RunReplay::PollKey(const platform::ScreenState& shown, bool waiting) {
-  if (!handedOver_ && script_.Done()) {
+  if (!handedOver_ && (script_.Done() || leaving_)) {
     handedOver_ = true;
     inner_.DropTypedAhead();
     if (played_) played_();
@@ -18,7 +27,15 @@ std::string RunReplay::PollKey(const platform::ScreenState& shown, bool waiting)
   if (handedOver_) return inner_.PollKey(shown, waiting);
   // Not a wait to the front end: a wait's idle polls take their refresh interval each, as when
   // the run was made, instead of sleeping until a key comes.
-  inner_.PollKey(shown, false);
+  const std::string typed = inner_.PollKey(shown, false);
+  if (offerLeave_ && !typed.empty()) {
+    if (leaveOffered_ && typed == kEnter) {
+      leaving_ = true;
+    } else {
+      leaveOffered_ = true;
+      offerLeave_();
+    }
+  }
   return *script_.Next(false);
 }
 

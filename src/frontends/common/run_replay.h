@@ -17,10 +17,14 @@ namespace frontends {
 // time: a refresh interval for a poll that finds no key, also inside a wait) and answered with
 // the script's key, the user's keys being left aside; from the first poll after it, `inner`'s
 // keys, those typed during the replay dropped. `played` is called then, once.
+//
+// With `offerLeave`, a key the user types during the replay calls it (to offer leaving the
+// replay), and Enter typed after such an offer leaves it: from the next poll the keys are the
+// user's, the rest of the script unplayed, as at its end.
 class RunReplay final : public platform::Backend {
  public:
   RunReplay(platform::Backend& inner, std::vector<KeyScriptEvent> events,
-            std::function<void()> played = {});
+            std::function<void()> played = {}, std::function<void()> offerLeave = {});
 
   std::string PollKey(const platform::ScreenState& shown, bool waiting) override;
   void DropTypedAhead() override { inner_.DropTypedAhead(); }
@@ -35,6 +39,9 @@ class RunReplay final : public platform::Backend {
   platform::Backend& inner_;
   KeyScriptPlayer script_;
   std::function<void()> played_;
+  std::function<void()> offerLeave_;
+  bool leaveOffered_ = false;
+  bool leaving_ = false;
   bool handedOver_ = false;
 };
 

@@ -1,8 +1,16 @@
 // The aspect is kept as the shortest text that reads back as the very float the program read,
 // so a replay reads exactly that float again.
+//
+// A replay's folder holds a file its process keeps locked (flock) while it lives; the system
+// lets the lock go however the process ends, SIGKILL included, so a folder whose lock can be
+// taken is one nobody uses any more.
 #include "frontends/common/run_start.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -21,6 +29,8 @@ namespace frontends {
 namespace {
 
 constexpr char kFileName[] = "video.dat";
+constexpr std::string_view kReplayFolderPrefix = "ondrevi2-run-";
+constexpr char kOwnerLock[] = "owner.lock";
 // Far more than two numbers need; a larger file is read only to its first two numbers anyway.
 constexpr std::size_t kLongestRead = 1 << 20;
 
@@ -43,6 +53,29 @@ std::string ShortestText(float value) {
     if (std::strtof(text, nullptr) == value) break;
   }
   return text;
+}
+
+// Removes the replay folders in `temp` whose process has ended: this user's own folders (never
+// a link to one) whose owner lock nobody holds. A folder without the lock is still being made.
+void RemoveEndedReplayFolders(const std::filesystem::path& temp) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(temp, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::filesystem::path& folder = entry->path();
+    if (!folder.filename().string().starts_with(kReplayFolderPrefix)) continue;
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != ::geteuid()) {
+      continue;
+    }
+    const int lock = ::open((folder / kOwnerLock).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock < 0) continue;
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+    ::close(lock);
+  }
 }
 
 }  // namespace
@@ -93,15 +126,24 @@ void PrepareRunFolder(const SharedRun& run, const std::filesystem::path& folder)
 
 ReplayFolder::ReplayFolder(const SharedRun& run) {
   std::error_code error;
-  std::string pattern =
-      (std::filesystem::temp_directory_path(error) / "ondrevi2-run-XXXXXX").string();
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  if (!error) RemoveEndedReplayFolders(temp);
+  std::string pattern = (temp / kReplayFolderPrefix).string() + "XXXXXX";
   if (!error && ::mkdtemp(pattern.data()) == nullptr) error.assign(errno, std::generic_category());
   if (error) throw RunLinkError("cannot make a folder for the run's video.dat: " + error.message());
   path_ = pattern;
+  // Locked before it takes its name, so that no other replay finds it unlocked. Where locks
+  // cannot be had the folder is still removed at the end, only not after a kill.
+  const std::filesystem::path unnamed = path_ / "owner.new";
+  ownerLock_ = ::open(unnamed.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (ownerLock_ >= 0 && ::flock(ownerLock_, LOCK_EX | LOCK_NB) == 0) {
+    ::rename(unnamed.c_str(), (path_ / kOwnerLock).c_str());
+  }
   try {
     PrepareRunFolder(run, path_);
   } catch (...) {
     std::filesystem::remove_all(path_, error);
+    if (ownerLock_ >= 0) ::close(ownerLock_);
     throw;
   }
 }
@@ -109,6 +151,7 @@ ReplayFolder::ReplayFolder(const SharedRun& run) {
 ReplayFolder::~ReplayFolder() {
   std::error_code error;
   std::filesystem::remove_all(path_, error);
+  if (ownerLock_ >= 0) ::close(ownerLock_);
 }
 
 }  // namespace frontends

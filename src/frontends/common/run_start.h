@@ -19,7 +19,9 @@ SharedRun RunStartIn(const std::filesystem::path& folder, platform::Adapter mach
 void PrepareRunFolder(const SharedRun& run, const std::filesystem::path& folder);
 
 // A temporary folder of its own holding the video.dat `run` starts from, removed with all in it
-// when this goes; the user's own video.dat is never read or changed by a replay.
+// when this goes; the user's own video.dat is never read or changed by a replay. A process that
+// ends without removing its folder (killed, or its display gone) leaves it to the next replay,
+// which removes the folders of replays whose process has ended.
 class ReplayFolder {
  public:
   // Raises RunLinkError when the folder or the file cannot be made.
@@ -32,6 +34,7 @@ class ReplayFolder {
 
  private:
   std::filesystem::path path_;
+  int ownerLock_ = -1;
 };
 
 }  // namespace frontends

@@ -62,6 +62,7 @@ std::string RunTape::PollKey(const platform::ScreenState& shown, bool waiting) {
   }
   idlePolls_ += idlePolls;
   if (key.empty()) return key;
+  polls_ += idlePolls_ + 1;
   if (!tooLong_) {
     keys_ += IdleText(idlePolls_) + KeyScriptText(key);
     // Beyond the longest run that can be shared, the tape keeps no more.
@@ -77,8 +78,14 @@ SharedRun RunTape::Run() const {
     throw RunLinkError("this run is too long to share: more than " +
                        std::to_string(kLongestSharedKeys) + " bytes of keys");
   }
+  const std::uint64_t idlePolls = idlePolls_ + (waitingSince_ ? IntervalsSince(*waitingSince_) : 0);
+  if (polls_ + idlePolls > kLongestReplayPolls) {
+    throw RunLinkError("this run is too long to share: more than " +
+                       std::to_string(kLongestReplayPolls) +
+                       " polls, what a day's run makes at 60 a second");
+  }
   SharedRun run = *start_;
-  run.keys = keys_ + IdleText(idlePolls_ + (waitingSince_ ? IntervalsSince(*waitingSince_) : 0));
+  run.keys = keys_ + IdleText(idlePolls);
   return run;
 }
 

@@ -41,7 +41,7 @@ class RunTape final : public platform::Backend {
 
   // The run so far, as a shared run and as its link: up to the last poll that returned, and
   // the time a wait's poll has been waiting. Raise RunLinkError when the run cannot be shared
-  // (its start, or keys beyond kLongestSharedKeys).
+  // (its start, keys beyond kLongestSharedKeys, or more polls than kLongestReplayPolls).
   SharedRun Run() const;
   std::string Link() const { return RunLink(Run()); }
 
@@ -56,6 +56,7 @@ class RunTape final : public platform::Backend {
   std::function<Clock::time_point()> clock_ = Clock::now;
   std::string keys_;
   std::uint64_t idlePolls_ = 0;  // since the last key
+  std::uint64_t polls_ = 0;      // up to the last key
   bool tooLong_ = false;
   // A poll of a wait under way, since when.
   std::optional<Clock::time_point> waitingSince_;

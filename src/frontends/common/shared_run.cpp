@@ -130,6 +130,17 @@ void RequireShortEnough(std::size_t keyBytes) {
 
 }  // namespace
 
+std::uint64_t ReplayPolls(const std::vector<KeyScriptEvent>& events) {
+  constexpr std::uint64_t kBeyond = kLongestReplayPolls + 1;
+  std::uint64_t polls = 0;
+  for (const KeyScriptEvent& event : events) {
+    const std::uint64_t these = event.key.empty() ? event.idlePolls : 1;
+    if (these >= kBeyond - polls) return kBeyond;
+    polls += these;
+  }
+  return polls;
+}
+
 std::optional<int> AdapterCode(platform::Adapter adapter) {
   switch (adapter) {
     case platform::Adapter::Cga:
@@ -198,10 +209,16 @@ SharedRun ParseRunLink(std::string_view link) {
   }
   run.keys = std::string(body.substr(second + 1));
   RequireShortEnough(run.keys.size());
+  std::vector<KeyScriptEvent> events;
   try {
-    ParseKeyScript(run.keys);
+    events = ParseKeyScript(run.keys);
   } catch (const KeyScriptError& error) {
     throw RunLinkError(std::string("keys: ") + error.what());
+  }
+  if (ReplayPolls(events) > kLongestReplayPolls) {
+    throw RunLinkError("the run is too long to replay: more than " +
+                       std::to_string(kLongestReplayPolls) +
+                       " polls, what a day's run makes at 60 a second");
   }
   return run;
 }

@@ -9,17 +9,29 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "frontends/common/key_script.h"
 #include "platform/adapters.h"
 
 namespace frontends {
 
 // The keys of a run to share: at most this many bytes of key script.
 inline constexpr std::size_t kLongestSharedKeys = 64 * 1024;
+
+// The longest replay of a run to share, in polls (one a key, N an {idle N}): a whole day's run
+// at 60 polls a second. No real run comes near it; a link that claims more (a huge {idle N}
+// takes a few bytes to write) would replay for ever.
+inline constexpr std::uint64_t kLongestReplayPolls = std::uint64_t{24} * 60 * 60 * 60;
+
+// The polls a replay of `events` makes, up to kLongestReplayPolls + 1 (a longer one stops
+// counting there).
+std::uint64_t ReplayPolls(const std::vector<KeyScriptEvent>& events);
 
 struct SharedRun {
   platform::Adapter adapter = platform::Adapter::Vga;
@@ -42,7 +54,8 @@ std::string RunLink(const SharedRun& run);
 // The run of `link`: a whole address or just its fragment, from "#run=" on; blanks around it
 // are ignored. Raises RunLinkError for a link that is too long, holds no "#run=", a bad "%"
 // escape, a check that does not match (cut short or altered), an unknown adapter, a bad
-// aspect, keys beyond kLongestSharedKeys or a key script that cannot be read.
+// aspect, keys beyond kLongestSharedKeys, a key script that cannot be read, or a replay longer
+// than kLongestReplayPolls.
 SharedRun ParseRunLink(std::string_view link);
 
 // The run of `argument`: a link (anything holding "#run=") or the name of a file that holds

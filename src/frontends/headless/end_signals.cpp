@@ -24,7 +24,7 @@ void CatchEndSignals() {
   // instead of holding the process for good. Files on disk are not interrupted, so the run
   // still ends at its next poll with its outputs written.
   action.sa_flags = 0;
-  for (const int number : {SIGINT, SIGTERM}) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
     // One the process was started to ignore (a background job, nohup) stays ignored.
     struct sigaction previous {};
     if (sigaction(number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;

@@ -1,35 +1,31 @@
-// The texts made from the option table: the option list of --help, and the synopsis and
-// option list of the manual page (roff).
+// The texts made from ondrevi2-headless's option table (platform/option_texts), for its rows.
 #pragma once
 
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontends/headless/headless_options.h"
+#include "platform/option_texts.h"
 
 namespace frontends {
 
-// The option list of --help: per row "  -h, --help" or "  --keys SCRIPT", its help lines in
-// the column after it (on a line of their own below when the name does not leave room).
-std::string HelpOptionList(std::span<const OptionRow> rows);
+using platform::kOptionsLine;
+using platform::kSynopsisLine;
+using platform::ManualTemplateError;
+using platform::RoffEscaped;
 
-// `text` as roff prints it: a backslash is roff's escape, and a hyphen written "\-" stays the
-// ASCII one that a reader types.
-std::string RoffEscaped(std::string_view text);
+// What the texts need of each row; a row without `apply` only prints.
+std::vector<platform::OptionText> OptionTextsOf(std::span<const OptionRow> rows);
 
-// A page whose template has no line for the synopsis or the option list.
-struct ManualTemplateError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+inline std::string HelpOptionList(std::span<const OptionRow> rows) {
+  return platform::HelpOptionList(OptionTextsOf(rows));
+}
 
-// The line of a manual page template that the synopsis replaces, and the one for the options.
-inline constexpr std::string_view kSynopsisLine = ".\\\" {synopsis}";
-inline constexpr std::string_view kOptionsLine = ".\\\" {options}";
-
-// `page` with its synopsis line and options line replaced by what `rows` give for `program`.
-std::string FillManualPage(std::string_view page, std::string_view program,
-                           std::span<const OptionRow> rows);
+inline std::string FillManualPage(std::string_view page, std::string_view program,
+                                  std::span<const OptionRow> rows) {
+  return platform::FillManualPage(page, program, OptionTextsOf(rows));
+}
 
 }  // namespace frontends

@@ -49,7 +49,7 @@ CaptureReports ReportCaptures(WindowTitle& title) {
           }};
 }
 
-class SdlBackend final : public platform::Backend {
+class SdlBackend final : public ProgramWindow {
  public:
   SdlBackend(std::filesystem::path capturesFolder, std::function<std::string()> runSoFar)
       : presenter_(std::make_unique<SdlPresenter>()),
@@ -98,6 +98,15 @@ class SdlBackend final : public platform::Backend {
   void End() override {
     capture_.reset();
     presenter_.reset();
+  }
+
+  void ShowReplaying() override { title_.SetReplaying(true); }
+  void OfferLeavingReplay() override {
+    title_.Notice("replaying a shared run: press Enter to leave it and go live");
+  }
+  void ShowLive() override {
+    title_.SetReplaying(false);
+    title_.Notice("live: the keys are yours");
   }
 
  private:
@@ -227,17 +236,19 @@ class SdlBackend final : public platform::Backend {
       capture_->SaveRun(runSoFar_() + "\n");
     } catch (const RunLinkError& error) {
       std::fprintf(stderr, "ondrevi2: %s\n", error.what());
+      title_.Notice(std::string("could not save the run: ") + error.what());
     }
   }
 
-  // The title says when a recording runs (one that fails stops by itself) and what became of a
-  // capture a moment ago.
+  // The title, and in full screen the notice, say when a replay or a recording runs (one that
+  // fails stops by itself) and what became of a capture a moment ago.
   void UpdateTitle() {
-    const std::string& title =
+    const WindowTitle::Shown& shown =
         title_.At(Clock::now(), capture_ != nullptr && capture_->Recording());
-    if (title == shownTitle_) return;
-    presenter_->SetTitle(title.c_str());
-    shownTitle_ = title;
+    presenter_->SetNotice(shown.notice, shown.passing);
+    if (shown.title == shownTitle_) return;
+    presenter_->SetTitle(shown.title.c_str());
+    shownTitle_ = shown.title;
   }
 
   std::unique_ptr<SdlPresenter> presenter_;
@@ -258,8 +269,8 @@ class SdlBackend final : public platform::Backend {
 
 }  // namespace
 
-std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder,
-                                                  std::function<std::string()> runSoFar) {
+std::unique_ptr<ProgramWindow> MakeSdlBackend(const std::filesystem::path& capturesFolder,
+                                              std::function<std::string()> runSoFar) {
   return std::make_unique<SdlBackend>(capturesFolder, std::move(runSoFar));
 }
 

@@ -18,6 +18,17 @@ struct NoDisplayError : std::runtime_error {
   NoDisplayError() : std::runtime_error("no display to open a window on") {}
 };
 
+// The program's window, which also says what becomes of a shared run it replays.
+class ProgramWindow : public platform::Backend {
+ public:
+  // From now on, until ShowLive, the window says a shared run replays.
+  virtual void ShowReplaying() = 0;
+  // For a moment: Enter leaves the replay and goes live.
+  virtual void OfferLeavingReplay() = 0;
+  // The replay is over: for a moment, the keys are the user's now.
+  virtual void ShowLive() = 0;
+};
+
 // Opens the window (see SdlPresenter). Throws NoDisplayError without a display, and
 // std::runtime_error when the window or its renderer cannot be had (or the display has too few
 // colours). Once the window is closed (or the process gets SIGTERM or SIGINT), PollKey,
@@ -26,8 +37,8 @@ struct NoDisplayError : std::runtime_error {
 // stop a recording of it into `capturesFolder` (see CaptureThread), nor Ctrl+F7, which saves
 // there the link `runSoFar` gives (the run up to the screen shown; it raises RunLinkError for a
 // run that cannot be shared, which is reported); the title tells what became of each (see
-// WindowTitle).
-std::unique_ptr<platform::Backend> MakeSdlBackend(const std::filesystem::path& capturesFolder,
-                                                  std::function<std::string()> runSoFar = {});
+// WindowTitle), and so does a notice in full screen (see LayOutNotice).
+std::unique_ptr<ProgramWindow> MakeSdlBackend(const std::filesystem::path& capturesFolder,
+                                              std::function<std::string()> runSoFar = {});
 
 }  // namespace frontends

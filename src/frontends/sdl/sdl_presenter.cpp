@@ -14,12 +14,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "frontends/captures/scaled_picture.h"
+#include "frontends/common/notice_layout.h"
 #include "frontends/common/pixel_format.h"
 #include "frontends/common/present_layout.h"
 #include "frontends/sdl/display_depth.h"
@@ -29,6 +32,7 @@
 #include "frontends/sdl/video_drivers.h"
 #include "frontends/sdl/window_icon.h"
 #include "frontends/sdl/window_manager.h"
+#include "platform/font.h"
 
 namespace frontends {
 namespace {
@@ -73,6 +77,11 @@ struct SdlPresenter::Sdl {
   // Where no window manager does full screen: the window covers the display, and where it was.
   bool coversDisplay = false;
   SDL_Rect windowed{};
+  // The notice asked for, and as it is laid out and drawn now.
+  std::string noticeText;
+  bool noticePassing = false;
+  NoticeLayout notice;
+  SdlTexture noticePicture;
 
   // Makes `area` of the picture of `screen` again.
   void MakePicture(const platform::ScreenState& screen, const PixelRect& area) {
@@ -90,6 +99,52 @@ struct SdlPresenter::Sdl {
     SDL_RenderClear(renderer.get());
     const SDL_Rect where{layout.x, layout.y, layout.width, layout.height};
     SDL_RenderCopy(renderer.get(), picture.get(), nullptr, &where);
+    DrawNotice();
+  }
+
+  void DrawNotice() {
+    if (noticePicture == nullptr) return;
+    const SDL_Rect where = ToSdl(notice.box);
+    SDL_RenderCopy(renderer.get(), noticePicture.get(), nullptr, &where);
+  }
+
+  // The notice's pixels: white letters of the 8 x 16 font on dark grey, each font pixel a square
+  // of notice.scale.
+  void MakeNoticePicture() {
+    noticePicture.reset();
+    if (notice.scale == 0) return;
+    const PixelRect& box = notice.box;
+    noticePicture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STREAMING, box.width, box.height));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (noticePicture == nullptr ||
+        SDL_LockTexture(noticePicture.get(), nullptr, &pixels, &pitch) != 0) {
+      noticePicture.reset();
+      return;
+    }
+    const std::uint32_t ground = PalettePixel(16, 8, kArgb8888);
+    const std::uint32_t ink = PalettePixel(16, 15, kArgb8888);
+    const int scale = notice.scale;
+    for (int y = 0; y < box.height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * pitch);
+      const int textY = y - notice.padding;
+      const int line = textY < 0 ? -1 : textY / (kNoticeGlyphHeight * scale);
+      for (int x = 0; x < box.width; ++x) {
+        row[x] = ground;
+        const int textX = x - notice.padding;
+        if (line < 0 || line >= static_cast<int>(notice.lines.size()) || textX < 0) continue;
+        const std::string& text = notice.lines[static_cast<std::size_t>(line)];
+        const auto column = static_cast<std::size_t>(textX / (kNoticeGlyphWidth * scale));
+        if (column >= text.size()) continue;
+        const auto code = static_cast<std::uint8_t>(text[column]);
+        const std::uint8_t bits = platform::GlyphRows(
+            kNoticeGlyphHeight, code)[static_cast<std::size_t>(textY / scale % kNoticeGlyphHeight)];
+        if (platform::GlyphPixelSet(bits, code, textX / scale % kNoticeGlyphWidth)) row[x] = ink;
+      }
+    }
+    SDL_UnlockTexture(noticePicture.get());
   }
 };
 
@@ -156,6 +211,11 @@ bool SdlPresenter::PresentChanged(const std::vector<PixelRect>& changed) {
     sent.push_back({sdl.layout.x + area.x, sdl.layout.y + area.y, area.width, area.height});
     if (sdl.software) SDL_RenderCopy(sdl.renderer.get(), sdl.picture.get(), &source, &sent.back());
   }
+  // A notice over the picture stays over what changed beneath it.
+  if (sdl.software && sdl.notice.overPicture && !sent.empty()) {
+    sdl.DrawNotice();
+    sent.push_back(ToSdl(sdl.notice.box));
+  }
   if (!sdl.software) {
     // A graphics processor's frame starts afresh: all of it is drawn, by the processor.
     sdl.DrawWholePicture();
@@ -190,12 +250,42 @@ void SdlPresenter::Redraw() {
     sdl.pictureSize = size;
   }
   sdl.MakePicture(shown_.Screen(), {0, 0, size.width, size.height});
+  MakeNotice();
   sdl.DrawWholePicture();
   SDL_RenderPresent(sdl.renderer.get());
 }
 
+bool SdlPresenter::FullScreen() const {
+  return sdl_->coversDisplay ||
+         (SDL_GetWindowFlags(sdl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlPresenter::MakeNotice() {
+  Sdl& sdl = *sdl_;
+  NoticeLayout notice;
+  if (FullScreen() && sdl.drawnWidth > 0 && sdl.drawnHeight > 0) {
+    notice = LayOutNotice(sdl.drawnWidth, sdl.drawnHeight, sdl.layout, sdl.noticeText,
+                          sdl.noticePassing);
+  }
+  if (notice == sdl.notice && (notice.scale == 0) == (sdl.noticePicture == nullptr)) return;
+  sdl.notice = std::move(notice);
+  sdl.MakeNoticePicture();
+}
+
+void SdlPresenter::SetNotice(const std::string& text, bool passing) {
+  Sdl& sdl = *sdl_;
+  if (text == sdl.noticeText && passing == sdl.noticePassing) return;
+  sdl.noticeText = text;
+  sdl.noticePassing = passing;
+  const NoticeLayout before = sdl.notice;
+  MakeNotice();
+  if (sdl.notice != before) Redraw();
+}
+
 void SdlPresenter::RecreateTextures() {
   sdl_->picture.reset();
+  sdl_->noticePicture.reset();
+  sdl_->notice = {};
   Redraw();
 }
 

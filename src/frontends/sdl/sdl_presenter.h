@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frontends/common/changed_rects.h"
@@ -35,6 +36,10 @@ class SdlPresenter {
   // to cover the display and then put back.
   void ToggleFullScreen();
   void SetTitle(const char* title);
+  // In full screen, where the title is out of sight, `text` shows as a notice (see
+  // LayOutNotice; `passing`: it may stand over the picture's corner). "" for none. Only the
+  // window shows it: it is never part of the picture.
+  void SetNotice(const std::string& text, bool passing);
   // The refresh rate of the window's display in Hz; 60 when the display does not say.
   int RefreshRate() const;
 
@@ -42,6 +47,10 @@ class SdlPresenter {
   // Makes and presents the parts of the picture that show `changed`; false where it cannot (the
   // window's size changed since the last whole redraw).
   bool PresentChanged(const std::vector<PixelRect>& changed);
+  // Whether the window fills its display.
+  bool FullScreen() const;
+  // The notice for the window's current size and layout, in its texture.
+  void MakeNotice();
 
   struct Sdl;
   std::unique_ptr<Sdl> sdl_;
