@@ -214,12 +214,12 @@ test('on a phone, "What am I seeing?" beside the picture opens the caption, unfo
 });
 
 test('a laptop without the plot: "What you see", "Watch for" and "Try" without scrolling', async () => {
-  for (const [width, height] of [[1280, 800], [1366, 768]]) {
-    const {context, page} = await open(url, {width, height});
+  for (const [tag, width, height] of [['en', 1280, 800], ['en', 1366, 768], ['de', 1280, 800], ['de', 1366, 768]]) {
+    const {context, page} = await open(`${url}?lang=${tag}`, {width, height});
     await firstRunToMainScreen(page);
     await page.click('#toggle-plot');
     const bottom = await page.$eval('#explain .try li:last-child', element => element.getBoundingClientRect().bottom);
-    assert.ok(bottom <= height, `${width} x ${height}: "Try" ends at ${bottom}`);
+    assert.ok(bottom <= height, `${tag} ${width} x ${height}: "Try" ends at ${bottom}`);
     await page.click('#toggle-plot');
     await context.close();
   }
