@@ -19,6 +19,7 @@
 #include "map/map_csv.h"
 #include "map/map_grid.h"
 #include "map/map_settings.h"
+#include "map/pair_run.h"
 #include "platform/arithmetic.h"
 #include "platform/errors.h"
 #include "simulation/model.h"
@@ -155,6 +156,36 @@ TEST_P(MapCells, ComesOutAlikeOnOneAndOnEightThreads) {
 
 constexpr double kPi = std::numbers::pi;
 
+// A start's two pendulums frame by frame, as a view draws them, come to their event (or
+// failure, or the limit) at the very frame of the map's cell.
+TEST_P(MapCells, ThePairFrameByFrameEndsAtTheCellsFrame) {
+  const MapSettings settings = SettingsOf(GetParam());
+  for (int y = 0; y < settings.y.cells; ++y) {
+    for (int x = 0; x < settings.x.cells; ++x) {
+      map::PairRun pair(settings, map::StartOf(settings, x, y));
+      std::int64_t frames = 0;
+      while (pair.Current().event == map::PairEvent::Running) {
+        frames = pair.Step().frame;
+        ASSERT_LE(frames, map::FrameLimit(settings));
+      }
+      const map::PairEvent event = pair.Current().event;
+      const std::int64_t cell = map::RunCell(settings, x, y);
+      if (cell == map::kNever) {
+        EXPECT_EQ(event, map::PairEvent::Limit) << x << "," << y;
+        EXPECT_EQ(frames, map::FrameLimit(settings));
+      } else if (map::IsFailure(cell)) {
+        EXPECT_EQ(event, map::PairEvent::Failed) << x << "," << y;
+        EXPECT_EQ(frames, map::FailedFrame(cell)) << x << "," << y;
+      } else {
+        EXPECT_EQ(event, settings.until == map::Until::Part ? map::PairEvent::Parted
+                                                            : map::PairEvent::Flipped)
+            << x << "," << y;
+        EXPECT_EQ(frames, cell) << x << "," << y;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Maps, MapCells,
     ::testing::Values(
@@ -223,15 +254,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {.angle2 = 1.5f, .ratio = 0.7f, .mass = 2}}),
     [](const ::testing::TestParamInfo<MapCase>& p) { return std::string(p.param.name); });
 
-// A map big enough to be stopped part way (about a second on one core), stopped at its first
+// A map big enough to be stopped part way (about half a second on one core), stopped at its first
 // progress report after a cell is done, written as CSV, read back and completed: the CSV of the
 // map run whole.
 TEST(MapStop, StoppedAndTakenUpIsTheWholeMap) {
   MapSettings settings;
-  settings.x = {map::Quantity::Angle1, -kPi, kPi, 64};
-  settings.y = {map::Quantity::Angle2, -kPi, kPi, 64};
+  settings.x = {map::Quantity::Angle1, -kPi, kPi, 128};
+  settings.y = {map::Quantity::Angle2, -kPi, kPi, 128};
   settings.threads = 2;
-  std::vector<std::int64_t> frames(64 * 64, map::kNotDone);
+  std::vector<std::int64_t> frames(128 * 128, map::kNotDone);
   std::atomic<bool> stop{false};
   const bool complete =
       map::ComputeMap(settings, frames, stop, [&](std::int64_t done, std::int64_t) {

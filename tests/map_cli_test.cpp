@@ -171,7 +171,7 @@ TEST_F(MapCli, EveryCellIsTheTimeInTheHeadlessTrace) {
 // them to the very bytes of a map run whole.
 TEST_F(MapCli, InterruptedAndGoneOnIsTheWholeMap) {
   const std::vector<std::string> common = {
-      "--x", "angle1:-3.14:3.14:96", "--y", "angle2:-3.14:3.14:96", "--threads", "2"};
+      "--x", "angle1:-3.14:3.14:256", "--y", "angle2:-3.14:3.14:256", "--threads", "2"};
   auto with = [&common](std::vector<std::string> more) {
     more.insert(more.begin(), common.begin(), common.end());
     return more;
@@ -202,7 +202,7 @@ TEST_F(MapCli, InterruptedAndGoneOnIsTheWholeMap) {
   EXPECT_LT(stopped, whole);
 
   ASSERT_EQ(Map(with({"--csv", "part.csv", "--png", "part.png"})), 0) << err_;
-  EXPECT_NE(err_.find("taking up part.csv: " + std::to_string(stopped - 1) + " of 9216 cells"),
+  EXPECT_NE(err_.find("taking up part.csv: " + std::to_string(stopped - 1) + " of 65536 cells"),
             std::string::npos)
       << err_;
   EXPECT_EQ(FileBytes(folder_ / "part.csv"), FileBytes(folder_ / "whole.csv"));

@@ -25,10 +25,10 @@ simulation::SimParameters ParametersOf(const CellStart& start, float stepSize) {
   return {1, start.length2, 1, start.mass2, stepSize};
 }
 
-// The coefficients of the program's restart for this start; nullopt where the restart would
-// raise (a derived value beyond the single range). The screen's own sizes are not the map's
-// concern.
-std::optional<simulation::ModelCoefficients> Restart(const CellStart& start, float stepSize) {
+}  // namespace
+
+std::optional<simulation::ModelCoefficients> CellCoefficients(const CellStart& start,
+                                                              float stepSize) {
   if (!std::isfinite(start.omegaA) || !std::isfinite(start.omegaB)) return std::nullopt;
   try {
     return simulation::ComputeRestartValues(ParametersOf(start, stepSize), start.omegaA,
@@ -39,30 +39,24 @@ std::optional<simulation::ModelCoefficients> Restart(const CellStart& start, flo
   }
 }
 
+void FollowedAngle::Start(float angle) {
+  turned_ = std::remainder(static_cast<double>(angle), 2 * kPi);
+  last_ = angle;
+}
+
+bool FollowedAngle::OverTheTop(float angle) {
+  turned_ += std::remainder(static_cast<double>(angle) - last_, 2 * kPi);
+  last_ = angle;
+  return std::fabs(turned_) > kPi;
+}
+
+namespace {
+
 // The shorter way round between two angles of [0, 2 pi].
 double AngleBetween(float a, float b) {
   const double d = std::fabs(static_cast<double>(a) - b);
   return d > kPi ? 2 * kPi - d : d;
 }
-
-// A rod's angle followed from the start, each frame's change taken the short way round.
-class FollowedAngle {
- public:
-  void Start(float angle) {
-    turned_ = std::remainder(static_cast<double>(angle), 2 * kPi);
-    last_ = angle;
-  }
-  // True once the rod has passed the upward vertical.
-  bool OverTheTop(float angle) {
-    turned_ += std::remainder(static_cast<double>(angle) - last_, 2 * kPi);
-    last_ = angle;
-    return std::fabs(turned_) > kPi;
-  }
-
- private:
-  double turned_ = 0;
-  float last_ = 0;
-};
 
 struct Slot {
   int cell = -1;  // -1: empty
@@ -102,6 +96,10 @@ class Runner {
         Fill(s);
       }
     }
+    if (feed_.redos != nullptr) {
+      feed_.redos->steps += lanes_.redos.steps;
+      feed_.redos->redone += lanes_.redos.redone;
+    }
   }
 
  private:
@@ -109,11 +107,12 @@ class Runner {
 
   static int LaneA(int s) { return 2 * s; }
 
-  // An empty lane goes on with a quiet pendulum, at the cost of a busy one.
+  // An empty lane goes on with a quiet pendulum, at the cost of a busy one; flagged as failed,
+  // it is never taken again the long double way (nothing reads its values).
   void Park(int l) {
     lanes_.theta1[l] = lanes_.omega1[l] = lanes_.theta2[l] = lanes_.omega2[l] = 0;
     lanes_.coefficients[l] = idle_;
-    lanes_.failed[l] = false;
+    lanes_.failed[l] = true;
   }
 
   void Place(int l, const CellStart& start, float omega1,
@@ -133,7 +132,7 @@ class Runner {
       const CellStart start =
           StartOf(settings_, cell % settings_.x.cells, cell / settings_.x.cells);
       const std::optional<simulation::ModelCoefficients> coefficients =
-          Restart(start, settings_.stepSize);
+          CellCoefficients(start, settings_.stepSize);
       if (!coefficients) {
         feed_.done(cell, FailedAt(0));
         continue;

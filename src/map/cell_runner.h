@@ -17,9 +17,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "map/lanes.h"
 #include "map/map_settings.h"
+#include "simulation/state.h"
 
 namespace map {
 
@@ -37,10 +39,12 @@ constexpr std::int64_t FailedFrame(std::int64_t outcome) {
   return -3 - outcome;
 }
 
-// Where a runner takes its next cell from (false: no more) and where it puts an outcome.
+// Where a runner takes its next cell from (false: no more) and where it puts an outcome; and,
+// unless null, where it adds the count of its steps and of those redone in long double.
 struct CellFeed {
   std::function<bool(int& cell)> next;
   std::function<void(int cell, std::int64_t frame)> done;
+  ExactRedos* redos = nullptr;
 };
 
 // Runs cells from `feed` until it is empty or `stop` is set; a cell interrupted by `stop` is
@@ -50,4 +54,21 @@ void RunCells(const MapSettings& settings, const CellFeed& feed, const std::atom
 // One cell on its own, through the same runner.
 std::int64_t RunCell(const MapSettings& settings, int xIndex, int yIndex);
 
+// The coefficients of a start as the program's restart computes them, or nullopt where that
+// restart would raise (a derived value beyond the single range): such a start's cell is
+// FailedAt(0). The screen's own sizes are not the map's concern.
+std::optional<simulation::ModelCoefficients> CellCoefficients(const CellStart& start,
+                                                              float stepSize);
+
+// A rod's angle followed from the start, each frame's change taken the short way round.
+class FollowedAngle {
+ public:
+  void Start(float angle);
+  // True once the rod has passed the upward vertical.
+  bool OverTheTop(float angle);
+
+ private:
+  double turned_ = 0;
+  float last_ = 0;
+};
 }  // namespace map

@@ -1,123 +1,105 @@
-// The formulas here are those of src/simulation/model.cpp, in the same order and with the same
-// stores; tests/map_lanes_test.cpp holds every lane to simulation::IntegrateStep bit for bit over
-// long runs. Checked stores become flags: a value the program would refuse (NaN, or beyond the
-// single range) sets its lane's flag, and the caller retires a flagged lane after the step; the
-// sine arguments of a lane beyond 2^31 are replaced by 0, so a flagged lane never costs more.
+// The fast step and why it stores the program's floats.
+//
+// The program evaluates each formula in long double and stores the result as a float. Here the
+// same formula, in the same order, is evaluated in double for every lane at once, together with
+// a bound B on how far that double D can be from the long double L the program gets. If every
+// real number within B of D rounds to one float, L rounds to it too (rounding is monotonic), and
+// that float is stored; where one value of a lane's step is not sure, the lane's whole step is
+// taken again by the program's arithmetic (lanes_exact.cpp). So a lane holds the program's bits
+// whichever way its step went.
+//
+// The bound. Every input of a formula is exact in both evaluations (a float the step stored
+// before, or a coefficient) except the sines and cosines: the program's come from the library,
+// these from lane_sines_body.h, within kSineUncertainty of them (which also covers a difference
+// d = theta2 - theta1 that the long double gives an ulp apart, and sin theta2 taken as
+// sin theta1 cos d + cos theta1 sin d). A formula of sums and products with at most n roundings
+// along any path from an input is within gamma_n M of its exact value, M the same formula over
+// the inputs' absolute values with every difference made a sum; here n <= 6 in either
+// precision, so D and L are both within 6.01 2^-53 M of the exact value, and the bound takes
+// 8 2^-53 M, with M bounded through |sin|, |cos| <= 1. The uncertain sines (by e) move a numerator
+// (a s - b t) + c (r s + g u) by at most e (|a| + |b| + 3 (|r| + |g|)) and a denominator K - R c c
+// by 3 e |R|. A quotient n / d of values known within En and Ed is within
+// (En + |n / d| Ed) / (|d| - Ed), taken only where |d| > 2 Ed, plus its own roundings. How a
+// value and its bound give the float, or none, is Rounded's (lane_step_body.h): it takes only
+// normal floats, so an exact zero (whose sign the two evaluations could give differently), an
+// infinity, a NaN and a sine argument beyond kSineDomain all go the exact way, and the program's
+// refusals (a stored infinity or NaN, a zero divisor, a sine beyond 2^31) are decided by its own
+// arithmetic.
+//
+// tests/map_lanes_test.cpp holds every lane to simulation::IntegrateStep in every build of the
+// step, with starts that make the exact way run (and fail when the bounds are left out), and
+// tests/map_lane_sines_test.cpp checks the sines' distance from the library's.
 #include "map/lanes.h"
 
-#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
+#include "map/lane_vectors.h"
+#include "map/lanes_exact.h"
 #include "platform/arithmetic.h"
 #include "simulation/model.h"
 
+#define ONDREVI2_LANE_INLINE inline __attribute__((always_inline)) ONDREVI2_LANE_TARGET
+
 namespace map {
+
+// Two doubles a register: SSE2, which every x86-64 has, and WebAssembly SIMD where it is enabled;
+// two lanes a pass, a register a value (more spill most of the step from sixteen registers).
+namespace plain {
+constexpr int kWidth = 2;
+constexpr int kRegister = 2;
+#define ONDREVI2_LANE_TARGET
+#include "map/lane_sines_body.h"
+#include "map/lane_step_body.h"
+#undef ONDREVI2_LANE_TARGET
+}  // namespace plain
+
+#if defined(__x86_64__)
+// Four doubles a register, for processors with AVX2. Neither build fuses a multiply and an add.
+namespace avx2 {
+constexpr int kWidth = 8;
+constexpr int kRegister = 4;
+#define ONDREVI2_LANE_TARGET __attribute__((target("avx2")))
+#include "map/lane_sines_body.h"
+#include "map/lane_step_body.h"
+#undef ONDREVI2_LANE_TARGET
+}  // namespace avx2
+
+// Eight, for processors with AVX-512.
+namespace avx512 {
+constexpr int kWidth = 8;
+constexpr int kRegister = 8;
+// GCC would otherwise take some of the 512-bit operations (the conversions) in halves.
+#if defined(__clang__)
+#define ONDREVI2_LANE_TARGET __attribute__((target("avx512f,avx512dq")))
+#else
+#define ONDREVI2_LANE_TARGET __attribute__((target("avx512f,avx512dq,prefer-vector-width=512")))
+#endif
+#include "map/lane_sines_body.h"
+#include "map/lane_step_body.h"
+#undef ONDREVI2_LANE_TARGET
+}  // namespace avx512
+#endif
+
 namespace {
 
-struct Stage {
-  PerLane<float> theta1;
-  PerLane<float> omega1;
-  PerLane<float> theta2;
-  PerLane<float> omega2;
-};
-
-// The rates' two accelerations; the other two are the stage's angular velocities.
-struct Accelerations {
-  PerLane<float> dOmega1;
-  PerLane<float> dOmega2;
-};
-
-// StoreSingle, with the refusal as a flag. A value StoreSingle refuses is exactly one that rounds
-// to an infinity or is a NaN (the x87 store rounds to nearest and overflows to infinity, as IEEE
-// conversion does), so the check is made on the float, in integer registers, where it costs a
-// fraction of the long double comparison.
-inline float Keep(long double value, bool& failed) {
-  const float stored = static_cast<float>(value);
-  failed |= (std::bit_cast<std::uint32_t>(stored) & 0x7f800000u) == 0x7f800000u;
-  return stored;
-}
-
-// Divide, likewise: a zero divisor raises 11 or 6, so either way the lane fails.
-inline long double Quotient(long double dividend, long double divisor, bool& failed) {
-  if (divisor == 0) {
-    failed = true;
-    return 0;
+LaneCode Widest() {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")) {
+    return LaneCode::Avx512;
   }
-  return dividend / divisor;
-}
-
-void Rates(const Stage& x, Lanes& lanes, Accelerations& out) {
-  constexpr long double kLargest = platform::detail::kLargestTrigArgument;
-  PerLane<platform::SineAndCosine> ofDelta;
-  PerLane<double> sineOfTheta1;
-  PerLane<double> sineOfTheta2;
-  for (int l = 0; l < kLanes; ++l) {
-    long double delta = static_cast<long double>(x.theta2[l]) - x.theta1[l];
-    float theta1 = x.theta1[l];
-    float theta2 = x.theta2[l];
-    // The checks of platform::SineAndCosineInDouble and SineInDouble, which raise 5.
-    if (std::fabs(delta) > kLargest || std::fabs(theta1) > static_cast<float>(kLargest) ||
-        std::fabs(theta2) > static_cast<float>(kLargest)) {
-      lanes.failed[l] = true;
-      delta = 0;
-      theta1 = 0;
-      theta2 = 0;
-    }
-    ofDelta[l] = platform::SineAndCosineInDouble(delta);
-    sineOfTheta1[l] = platform::SineInDouble(theta1);
-    sineOfTheta2[l] = platform::SineInDouble(theta2);
-  }
-  // The sines stay in memory as doubles: the x87 arithmetic takes them from there as it goes
-  // (widening is exact), instead of holding four long doubles on its eight-register stack.
-  using L = long double;
-  for (int l = 0; l < kLanes; ++l) {
-    const simulation::ModelCoefficients& k = lanes.coefficients[l];
-    const float omega1 = x.omega1[l];
-    const float omega2 = x.omega2[l];
-    const double& s = ofDelta[l].sine;
-    const double& c = ofDelta[l].cosine;
-    const double& sinTheta1 = sineOfTheta1[l];
-    const double& sinTheta2 = sineOfTheta2[l];
-    bool failed = lanes.failed[l];
-    const long double n1 = (k.m2L1L2 * L{s} * omega2 * omega2 - k.mtgL1 * L{sinTheta1}) +
-                           L{c} * (k.m2L1L1 * L{s} * omega1 * omega1 + k.m2gL1 * L{sinTheta2});
-    const long double d1 = k.mtL1L1 - k.m2L1L1 * L{c} * L{c};
-    out.dOmega1[l] = Keep(Quotient(n1, d1, failed), failed);
-    const long double n2 =
-        (-k.m2L1L2 * L{s} * omega1 * omega1 - k.m2gL2 * L{sinTheta2}) +
-        L{c} * (-k.reducedL2L2 * L{s} * omega2 * omega2 + k.m2gL2 * L{sinTheta1});
-    const long double d2 = k.m2L2L2 - k.reducedL2L2 * L{c} * L{c};
-    out.dOmega2[l] = Keep(Quotient(n2, d2, failed), failed);
-    lanes.failed[l] = failed;
-  }
-}
-
-// The state moved by `fraction` along the rates (k.dTheta are the omegas of `along`).
-void Advance(const Stage& x, float fraction, const Stage& along, const Accelerations& k,
-             Stage& moved, Lanes& lanes) {
-  for (int l = 0; l < kLanes; ++l) {
-    bool failed = lanes.failed[l];
-    const long double f = fraction;
-    moved.theta1[l] = Keep(f * along.omega1[l] + x.theta1[l], failed);
-    moved.omega1[l] = Keep(f * k.dOmega1[l] + x.omega1[l], failed);
-    moved.theta2[l] = Keep(f * along.omega2[l] + x.theta2[l], failed);
-    moved.omega2[l] = Keep(f * k.dOmega2[l] + x.omega2[l], failed);
-    lanes.failed[l] = failed;
-  }
-}
-
-inline float Combine(float k1, float k2, float k3, float k4, float x, float sixthStep,
-                     bool& failed) {
-  const long double sum = ((static_cast<long double>(k2) + k3) * 2 + k1) + k4;
-  return Keep(sum * sixthStep + x, failed);
-}
-
-inline float Wrapped(float angle, float twoPi) {
-  return angle >= 0 && angle <= twoPi ? angle : simulation::WrapAngleBy(angle, twoPi);
+  if (__builtin_cpu_supports("avx2")) return LaneCode::Avx2;
+#endif
+  return LaneCode::Plain;
 }
 
 }  // namespace
+
+bool Supported(LaneCode code) {
+  return code <= Widest();
+}
 
 StepSizes StepSizesFor(float stepSize) {
   using platform::StoreSingle;
@@ -130,38 +112,25 @@ StepSizes StepSizesFor(float stepSize) {
   return sizes;
 }
 
-void StepLanes(Lanes& lanes, const StepSizes& sizes) {
-  const Stage x{lanes.theta1, lanes.omega1, lanes.theta2, lanes.omega2};
-  Stage x2;
-  Stage x3;
-  Stage x4;
-  Accelerations k1;
-  Accelerations k2;
-  Accelerations k3;
-  Accelerations k4;
-  Rates(x, lanes, k1);
-  Advance(x, sizes.halfStep, x, k1, x2, lanes);
-  Rates(x2, lanes, k2);
-  Advance(x, sizes.halfStep, x2, k2, x3, lanes);
-  Rates(x3, lanes, k3);
-  Advance(x, sizes.stepSize, x3, k3, x4, lanes);
-  Rates(x4, lanes, k4);
-  const float e = sizes.sixthStep;
-  for (int l = 0; l < kLanes; ++l) {
-    bool failed = lanes.failed[l];
-    // The rates of the angles are the stages' angular velocities.
-    lanes.theta1[l] = Wrapped(
-        Combine(x.omega1[l], x2.omega1[l], x3.omega1[l], x4.omega1[l], x.theta1[l], e, failed),
-        sizes.twoPi);
-    lanes.omega1[l] =
-        Combine(k1.dOmega1[l], k2.dOmega1[l], k3.dOmega1[l], k4.dOmega1[l], x.omega1[l], e, failed);
-    lanes.theta2[l] = Wrapped(
-        Combine(x.omega2[l], x2.omega2[l], x3.omega2[l], x4.omega2[l], x.theta2[l], e, failed),
-        sizes.twoPi);
-    lanes.omega2[l] =
-        Combine(k1.dOmega2[l], k2.dOmega2[l], k3.dOmega2[l], k4.dOmega2[l], x.omega2[l], e, failed);
-    lanes.failed[l] = failed;
+void StepLanesWith(LaneCode code, Lanes& lanes, const StepSizes& sizes) {
+  for (const bool failed : lanes.failed) lanes.redos.steps += failed ? 0 : 1;
+#if defined(__x86_64__)
+  if (code == LaneCode::Avx512) {
+    avx512::Step(lanes, sizes);
+    return;
   }
+  if (code == LaneCode::Avx2) {
+    avx2::Step(lanes, sizes);
+    return;
+  }
+#endif
+  (void)code;
+  plain::Step(lanes, sizes);
+}
+
+void StepLanes(Lanes& lanes, const StepSizes& sizes) {
+  static const LaneCode widest = Widest();
+  StepLanesWith(widest, lanes, sizes);
 }
 
 }  // namespace map
