@@ -1,8 +1,8 @@
 // The on-screen keys, for a touch screen (or anywhere, with "on-screen keys"): the program's
 // commands, each saying what it does, "E" set apart from them, and the keys a question needs
-// while the program asks it (the digits for a number, + - and Enter for the ring). A key
-// pressed here is a keydown event on the document, as the keyboard's are. "E" ends the program
-// only at a second tap: one tap of a finger that missed its key must not end a lesson.
+// while the program asks it (the digits and the sign for a number, + - and Enter for the ring).
+// A key pressed here is a keydown event on the document, as the keyboard's are. "E" ends the
+// program only at a second tap: one tap of a finger that missed its key must not end a lesson.
 import {ProgramQuestion} from './program.js';
 import {screen} from './screen_watch.js';
 import {kLanguageEvent, t} from './words.js';
@@ -17,7 +17,8 @@ const commands = [
 ];
 // While the first-run questions are on the screen, + and - widen and narrow the ring.
 const setUpWords = {'+': 'touch.plus_setup', '-': 'touch.minus_setup'};
-const entry = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', 'Backspace', 'Enter'];
+// A number may be signed.
+const entry = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', 'Backspace', 'Enter'];
 
 function press(key) {
   document.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));

@@ -45,7 +45,7 @@ async function waitForKeys(wanted, what) {
     throw new Error(`${error.message}; shown: ${(await shownKeys()).join(' ')}`);
   });
 }
-const kDigits = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', 'Backspace', 'Enter'];
+const kDigits = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', 'Backspace', 'Enter'];
 const kCommands = ['C', 'H', 'N', 'P', 'R', 'T', '+', '-', '2', '5', 'E'];
 const endCaption = () => page.$eval('[data-key="E"] span', element => element.textContent);
 
