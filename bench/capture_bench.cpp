@@ -48,7 +48,7 @@ void BM_RecordAnimationPicture(benchmark::State& bench) {
     bench.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  recording.Finish(frontends::RecordingTime(1200 * shown));
+  recording.Finish(frontends::RecordingTime(1200 * shown), frontends::RecordingEnd::Running);
   out.Commit();
   bench.counters["bytes_per_picture"] =
       static_cast<double>(std::filesystem::file_size(file)) / static_cast<double>(shown);

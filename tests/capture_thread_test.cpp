@@ -98,7 +98,7 @@ TEST_F(CaptureThreadTest, WritesTheScaledPictureAndARecordingOfItsTime) {
     capture.StartRecording(first, start);
     EXPECT_TRUE(capture.Recording());
     capture.Shown(second, start + std::chrono::milliseconds(500));
-    capture.StopRecording(start + std::chrono::milliseconds(1250));
+    capture.StopRecording(start + std::chrono::milliseconds(1250), RecordingEnd::Running);
     EXPECT_FALSE(capture.Recording());
   }
   EXPECT_EQ(testing_support::FolderEntries(captures),
@@ -120,6 +120,40 @@ TEST_F(CaptureThreadTest, WritesTheScaledPictureAndARecordingOfItsTime) {
   EXPECT_EQ(gif.frames[1].rgb, ScaledRgb(second));
 }
 
+// The window stops a recording in a pause (or any wait for a key) on a still picture, which
+// then stands long enough to be seen before the loop starts again; stopped while the run goes
+// on, the last picture lasts as long as it was shown.
+TEST_F(CaptureThreadTest, ARecordingStoppedInAWaitHoldsItsLastPicture) {
+  struct Case {
+    const char* name;
+    RecordingEnd how;
+    int stopMilliseconds;
+    int lastDelay;
+  };
+  const Case cases[] = {
+      {"stopped running", RecordingEnd::Running, 600, 10},
+      {"stopped in a wait at once", RecordingEnd::Waiting, 600, 200},
+      {"stopped after a wait longer than the hold", RecordingEnd::Waiting, 3500, 300},
+  };
+  const platform::ScreenState first = Screen(12, 1);
+  const platform::ScreenState second = Screen(12, 4);
+  for (const Case& c : cases) {
+    const fs::path captures = folder_ / c.name;
+    const Clock::time_point start = Clock::now();
+    {
+      CaptureThread capture(captures, 1, log_.Reports());
+      capture.StartRecording(first, start);
+      capture.Shown(second, start + std::chrono::milliseconds(500));
+      capture.StopRecording(start + std::chrono::milliseconds(c.stopMilliseconds), c.how);
+    }
+    const testing_support::GifAnimation gif =
+        testing_support::ReadGif(captures / "recording-0001.gif");
+    ASSERT_EQ(gif.frames.size(), 2u) << c.name;
+    EXPECT_EQ(gif.frames[0].delay, 50) << c.name;
+    EXPECT_EQ(gif.frames[1].delay, c.lastDelay) << c.name;
+  }
+}
+
 TEST_F(CaptureThreadTest, NumbersAfterTheHighestAndNeverOverwrites) {
   for (const char* name : {"screenshot-0003.png", "screenshot-0001.png", "screenshot-x.png",
                            "screenshot-0010.gif", "recording-0009.gif"}) {
@@ -130,7 +164,7 @@ TEST_F(CaptureThreadTest, NumbersAfterTheHighestAndNeverOverwrites) {
     capture.Screenshot(Screen(12, 2));
     capture.Screenshot(Screen(12, 3));
     capture.StartRecording(Screen(9, 5), Clock::now());
-    capture.StopRecording(Clock::now());
+    capture.StopRecording(Clock::now(), RecordingEnd::Running);
   }
   EXPECT_EQ(
       testing_support::FolderEntries(folder_),
@@ -181,7 +215,7 @@ TEST_F(CaptureThreadTest, ARecordingThatOutgrowsTheDiskStopsAndIsToldOnce) {
     AwaitStop(capture);
     EXPECT_FALSE(capture.Recording()) << "a recording whose file failed still counts as running";
     capture.Shown(Noise(12, 9), start + std::chrono::seconds(1));
-    capture.StopRecording(start + std::chrono::seconds(2));
+    capture.StopRecording(start + std::chrono::seconds(2), RecordingEnd::Running);
     capture.Screenshot(Screen(12, 3));
   });
   EXPECT_EQ(log_.Lines(),

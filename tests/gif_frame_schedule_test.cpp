@@ -23,7 +23,8 @@ struct Played {
   bool operator==(const Played&) const = default;
 };
 
-std::vector<Played> Schedule(const std::vector<Shown>& shown, std::int64_t end) {
+std::vector<Played> Schedule(const std::vector<Shown>& shown, std::int64_t end,
+                             RecordingEnd how = RecordingEnd::Running) {
   GifFrameSchedule<int> schedule;
   std::vector<Played> played;
   const auto take = [&] {
@@ -33,7 +34,7 @@ std::vector<Played> Schedule(const std::vector<Shown>& shown, std::int64_t end) 
     schedule.Shown(s.picture, RecordingTime(s.at));
     take();
   }
-  schedule.End(RecordingTime(end));
+  schedule.End(RecordingTime(end), how);
   take();
   return played;
 }
@@ -42,13 +43,15 @@ std::ostream& operator<<(std::ostream& out, const Played& p) {
   return out << "(" << p.picture << ", " << p.delay << ")";
 }
 
+// A row of a table: pictures shown, the end, and the frames they should make.
+struct Case {
+  const char* name;
+  std::vector<Shown> shown;
+  std::int64_t end;
+  std::vector<Played> played;
+};
+
 TEST(GifFrameScheduleTest, FramesAndDelays) {
-  struct Case {
-    const char* name;
-    std::vector<Shown> shown;
-    std::int64_t end;
-    std::vector<Played> played;
-  };
   const Case cases[] = {
       {"sixty a second: one picture in six falls out, two hundredths each",
        {{0, 0},
@@ -99,6 +102,38 @@ TEST(GifFrameScheduleTest, FramesAndDelays) {
     EXPECT_EQ(Schedule(c.shown, c.end), c.played) << c.name;
   }
   EXPECT_TRUE(Schedule({}, 1000).empty()) << "no pictures, no frames";
+}
+
+// A recording that ends in a wait for a key ends on a still picture: its frame lasts two
+// seconds at least, whatever would have made it shorter.
+TEST(GifFrameScheduleTest, EndingInAWaitHoldsTheLastPicture) {
+  const Case cases[] = {
+      {"a pause stopped one refresh interval after its picture came",
+       {{0, 0}, {1, kRefresh}, {2, 2 * kRefresh}},
+       3 * kRefresh,
+       {{0, 2}, {1, 2}, {2, 200}}},
+      {"a pause already longer than the hold keeps its length",
+       {{0, 0}, {1, 5 * kHundredth}},
+       305 * kHundredth,
+       {{0, 5}, {1, 300}}},
+      {"a last picture too short for a frame of its own is not merged but held",
+       {{0, 0}, {1, 5 * kHundredth}},
+       6 * kHundredth,
+       {{0, 5}, {1, 200}}},
+      {"a last picture left waiting takes its frame after the shortest one and is held",
+       {{0, 0}, {1, 5 * kHundredth}, {2, 6 * kHundredth}},
+       6 * kHundredth + 600,
+       {{0, 5}, {1, 2}, {2, 200}}},
+      {"a last picture replacing one in the same hundredth is held",
+       {{0, 0}, {1, 4 * kHundredth}, {2, 4 * kHundredth + 100}},
+       4 * kHundredth + 200,
+       {{0, 4}, {2, 200}}},
+      {"one picture stopped at once", {{0, 0}}, 0, {{0, 200}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Schedule(c.shown, c.end, RecordingEnd::Waiting), c.played) << c.name;
+  }
+  EXPECT_TRUE(Schedule({}, 1000, RecordingEnd::Waiting).empty()) << "no pictures, no frames";
 }
 
 // Over runs of any rhythm: the delays add up to the run's length, no frame but a lone one is

@@ -51,7 +51,7 @@ class GifRecordingTest : public testing_support::ScratchFolderTest {
     platform::AtomicFile out(file, platform::ExistingName::Replace);
     GifRecording recording(out, file, kWidth, kHeight);
     for (const Shown& s : shown) recording.Add(s.picture, s.at);
-    recording.Finish(end);
+    recording.Finish(end, RecordingEnd::Running);
     EXPECT_EQ(out.Commit(), 0);
     size_ = std::filesystem::file_size(file);
     return ReadGif(file);
@@ -131,7 +131,7 @@ TEST_F(GifRecordingTest, WriteFailureIsAnOutputError) {
       for (int i = 0; i < frames; ++i) {
         recording.Add(Block(0, i % kWidth, 0, 1, kHeight, 3), i * 4 * kRefresh);
       }
-      recording.Finish(frames * 4 * kRefresh);
+      recording.Finish(frames * 4 * kRefresh, RecordingEnd::Running);
       CommitOutput(out, "/dev/full");
       ADD_FAILURE() << frames << " frames: no error";
     } catch (const OutputError& error) {

@@ -129,6 +129,40 @@ TEST_F(HeadlessRecord, PauseAndDialogHoldTheirPicturesForTheirPolls) {
   EXPECT_EQ(animation.frames.back().rgb, ReadPng(folder_ / "last.png").rgb);
 }
 
+// A paused recording's last frame delay: a run that stops in a wait for a key (the pause, the
+// help page, a question) ends its GIF on that still picture for at least two seconds before
+// the loop starts again; one that stops while the animation runs ends on its last picture's
+// own time. Each last frame is the screen at the stop, starting where the picture came.
+TEST_F(HeadlessRecord, ARunStoppedInAWaitHoldsItsLastFrame) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> stop;
+    int lastStart;  // hundredths
+    int lastDelay;
+  };
+  const Case cases[] = {
+      {"the pause", {"--keys", "{idle 29}P"}, 50, 200},
+      {"a pause of five seconds", {"--keys", "{idle 29}P{idle 300}"}, 50, 500},
+      {"the help page", {"--keys", "{idle 29}H"}, 50, 200},
+      {"the parameter screen's first question", {"--keys", "{idle 29}N"}, 50, 200},
+      {"the keys used up while running", {"--keys", "{idle 29}"}, 48, 2},
+      {"the frame limit", {"--frames", "30"}, 48, 2},
+  };
+  WriteVideoDat(kVgaVideoDat);
+  for (const Case& c : cases) {
+    std::vector<std::string> options = {"--workdir", "work",         "--record",
+                                        "run.gif",   "--screenshot", "last.png"};
+    options.insert(options.end(), c.stop.begin(), c.stop.end());
+    const auto outcome = Run(options);
+    ASSERT_EQ(outcome.status, 0) << c.name << ": " << outcome.err;
+    const GifAnimation animation = ReadGif(folder_ / "run.gif");
+    ASSERT_FALSE(animation.frames.empty()) << c.name;
+    EXPECT_EQ(Starts(animation).back(), c.lastStart) << c.name;
+    EXPECT_EQ(animation.frames.back().delay, c.lastDelay) << c.name;
+    EXPECT_EQ(animation.frames.back().rgb, ReadPng(folder_ / "last.png").rgb) << c.name;
+  }
+}
+
 // The CGA screen, 640 x 200, at scale 2: every row shown 4 or 5 times, every column twice.
 TEST_F(HeadlessRecord, ScaledPicturesOfTheCgaScreenUseItsPixelsWhole) {
   WriteVideoDat(" 1             2.3 \r\n");

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Serves a folder of static files (the browser edition's site) over HTTP until Ctrl+C.
 
-    tools/serve_site.py FOLDER [--host ADDR] [--port N]
+    tools/serve_site.py FOLDER [--host ADDR] [--port N] [--offline-file PATH]
 
 Only the files of FOLDER are served, read only, with the types a browser needs (the module as
 application/wasm, the app's manifest); no folder listings. Port 0 takes a free port. The first
 line printed says where it is served; for an address that other machines can reach, the lines
-after it name the addresses a tablet on the same network can open.
+after it name the addresses a tablet on the same network can open, then what the page cannot do
+over plain http there and where the edition for offline use is (PATH, by default
+FOLDER/ondrevi2.html).
 """
 import argparse
 import errno
@@ -14,6 +16,7 @@ import fcntl
 import functools
 import http.server
 import ipaddress
+import os
 import socket
 import struct
 import sys
@@ -56,6 +59,28 @@ def interface_addresses():
     return found
 
 
+def secure_over_http(host):
+    """Whether browsers count a page from `host` over plain http as a secure context: only this
+    machine's own names and loopback addresses."""
+    if host == 'localhost' or host.endswith('.localhost'):
+        return True
+    try:
+        return ipaddress.ip_address(host).is_loopback
+    except ValueError:
+        return False
+
+
+def plain_http_note(offline_file):
+    """What a page served over plain http to other machines lacks, and what to give tablets."""
+    return (
+        'At a network address over plain http, browsers give the page no copy for offline use, no\n'
+        'install as an app, no MP4 recording and no copy to the clipboard: they allow these only\n'
+        'over https, or at 127.0.0.1 or localhost on this machine (docs/web.md says how to serve\n'
+        'the site over https). For tablets, the edition for offline use is one file that needs no\n'
+        'server; copy it to them, or tap "Download for offline use" on the page:\n'
+        f'  {offline_file}')
+
+
 def url(host, port):
     if ':' in host:
         host = f'[{host}]'
@@ -67,7 +92,10 @@ def main():
     parser.add_argument('folder')
     parser.add_argument('--host', default='127.0.0.1')
     parser.add_argument('--port', type=int, default=8000)
+    parser.add_argument('--offline-file', help='the edition for offline use to point tablets to '
+                        '(default: FOLDER/ondrevi2.html)')
     options = parser.parse_args()
+    offline_file = options.offline_file or os.path.join(options.folder, 'ondrevi2.html')
     if not 0 <= options.port <= 65535:
         parser.error(f'--port {options.port}: a port is a number from 0 to 65535')
 
@@ -97,6 +125,8 @@ def main():
         print('Anyone on that network can open it too, as long as this runs.', flush=True)
     else:
         print(f'Serving it at {url(options.host, port)} (Ctrl+C stops)', flush=True)
+    if not secure_over_http(options.host):
+        print(plain_http_note(offline_file), flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -83,7 +83,8 @@ cmp -s "$captures/screenshot-0008.png" "$captures/screenshot-0009.png" ||
   fail "the picture changed after Ctrl+F6: the pause ended"
 read -r total frames shortest < <(delays "$captures/recording-0001.gif")
 [ "$frames" = 1 ] || fail "the recording of the pause has $frames frames"
-[ "$total" -ge 100 ] || fail "the recording of a second's pause lasts $total hundredths"
+# Stopped in the pause, the picture is held for two seconds before the loop starts again.
+[ "$total" -ge 200 ] || fail "the recording stopped in a second's pause lasts $total hundredths"
 /usr/bin/convert "$captures/recording-0001.gif[0]" "$work/gif-frame.png"
 differing=$(/usr/bin/compare -metric AE "$work/gif-frame.png" "$captures/screenshot-0008.png" \
   null: 2>&1)

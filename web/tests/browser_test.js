@@ -480,9 +480,12 @@ async function main() {
       const link = await shareLink(page);
       const steps = Number(/-- +(\d+) +integrations/.exec(text)[1]);
       const total = frames.reduce((sum, frame) => sum + frame.hundredths, 0);
-      console.log(`# the GIF of ${frames.length} frames, ${total} hundredths, up to step ${steps}`);
-      expect(frames.length >= 20 && total >= 100 && total <= 400,
-             `${frames.length} frames in ${total} hundredths for about 1.3 s`);
+      const held = frames[frames.length - 1].hundredths;
+      console.log(`# the GIF of ${frames.length} frames, ${total} hundredths (the pause ${held}), up to step ${steps}`);
+      expect(frames.length >= 20 && total - held >= 100 && total - held <= 400,
+             `${frames.length} frames in ${total - held} hundredths before the pause for about 1 s`);
+      // Stopped in the pause, the GIF holds the paused screen two seconds before it loops.
+      expect(held >= 200, `the paused screen is held for ${held} hundredths`);
       // Each frame is the run's screen at some frame, in order, and the last is the pause.
       const pictures = new Map();
       const paused = headless(['--run', link, '--scale', '2', '--screenshot', 'end.png'], ['end.png']);

@@ -46,7 +46,7 @@ class CaptureThread::Encoder {
         break;
       case Kind::Stop:
         if (gif_ != nullptr) {
-          gif_->Finish(Since(job));
+          gif_->Finish(Since(job), job.end);
           gif_.reset();
           reports_.written(file_->Commit());
         }
@@ -85,42 +85,43 @@ CaptureThread::CaptureThread(std::filesystem::path folder, int scale, CaptureRep
       thread_([this] { Work(); }) {}
 
 CaptureThread::~CaptureThread() {
-  if (recording_) StopRecording(Clock::now());
+  if (recording_) StopRecording(Clock::now(), RecordingEnd::Running);
   jobs_.Close();
   thread_.join();
 }
 
 void CaptureThread::Screenshot(const platform::ScreenState& shown) {
-  Ask(Kind::Screenshot, &shown, Clock::now());
+  Ask(Kind::Screenshot, shown, Clock::now());
 }
 
 void CaptureThread::SaveRun(std::string text) {
-  jobs_.Push({Kind::Run, recordingNumber_, std::nullopt, Clock::duration::zero(), std::move(text)});
+  jobs_.Push({Kind::Run, recordingNumber_, std::nullopt, Clock::duration::zero(), std::move(text),
+              RecordingEnd::Running});
 }
 
 void CaptureThread::StartRecording(const platform::ScreenState& shown, Clock::time_point now) {
   if (Recording()) return;
-  if (recording_) StopRecording(now);  // the one that failed
+  if (recording_) StopRecording(now, RecordingEnd::Running);  // the one that failed
   recording_ = true;
   ++recordingNumber_;
   recordingStart_ = now;
-  Ask(Kind::Start, &shown, now);
+  Ask(Kind::Start, shown, now);
 }
 
 void CaptureThread::Shown(const platform::ScreenState& shown, Clock::time_point now) {
-  if (Recording()) Ask(Kind::Shown, &shown, now);
+  if (Recording()) Ask(Kind::Shown, shown, now);
 }
 
-void CaptureThread::StopRecording(Clock::time_point now) {
+void CaptureThread::StopRecording(Clock::time_point now, RecordingEnd how) {
   if (!recording_) return;
-  Ask(Kind::Stop, nullptr, now);
+  jobs_.Push(
+      {Kind::Stop, recordingNumber_, std::nullopt, now - recordingStart_, std::string(), how});
   recording_ = false;
 }
 
-void CaptureThread::Ask(Kind kind, const platform::ScreenState* shown, Clock::time_point now) {
-  Job job{kind, recordingNumber_, std::nullopt, now - recordingStart_, std::string()};
-  if (shown != nullptr) job.screen = *shown;
-  jobs_.Push(std::move(job));
+void CaptureThread::Ask(Kind kind, const platform::ScreenState& shown, Clock::time_point now) {
+  jobs_.Push(
+      {kind, recordingNumber_, shown, now - recordingStart_, std::string(), RecordingEnd::Running});
 }
 
 void CaptureThread::Work() {

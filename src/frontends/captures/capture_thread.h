@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "frontends/captures/bounded_queue.h"
+#include "frontends/captures/gif_frame_schedule.h"
 #include "frontends/common/output_error.h"
 #include "platform/screen.h"
 
@@ -52,8 +53,8 @@ class CaptureThread {
   void StartRecording(const platform::ScreenState& shown, Clock::time_point now);
   // While recording: `shown` is on screen from `now`.
   void Shown(const platform::ScreenState& shown, Clock::time_point now);
-  // Ends the recording at `now` and puts its file in place.
-  void StopRecording(Clock::time_point now);
+  // Ends the recording at `now`, as `how` says, and puts its file in place.
+  void StopRecording(Clock::time_point now, RecordingEnd how);
   // Whether a recording runs: from StartRecording to StopRecording, or until its file failed.
   bool Recording() const { return recording_ && failedRecording_ != recordingNumber_; }
 
@@ -65,10 +66,11 @@ class CaptureThread {
     std::optional<platform::ScreenState> screen;
     Clock::duration at;
     std::string text;  // a Run's
+    RecordingEnd end;  // a Stop's
   };
   class Encoder;
 
-  void Ask(Kind kind, const platform::ScreenState* shown, Clock::time_point now);
+  void Ask(Kind kind, const platform::ScreenState& shown, Clock::time_point now);
   void Work();
 
   // Jobs waiting beyond this make the asking thread wait.

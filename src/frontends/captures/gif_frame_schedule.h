@@ -7,6 +7,9 @@
 // shown picture changes, but no sooner than two hundredths after the frame before, and shows
 // the picture on screen at its start. A picture shown less than that in between falls out.
 // The last picture always has a frame of its own, merged into the frame before when too short.
+// A recording that ends while the program waits for a key (a pause, the help page, a question)
+// holds that still picture for at least two seconds, so that a loop of it shows where it stopped
+// before it starts again.
 #pragma once
 
 #include <algorithm>
@@ -27,10 +30,15 @@ constexpr std::int64_t RoundedHundredths(RecordingTime at) {
   return (at.count() + 360) / 720;
 }
 
+// How a recording ended: in a wait for a key, on a still picture, or with the run going on.
+enum class RecordingEnd { Running, Waiting };
+
 template <class Picture>
 class GifFrameSchedule {
  public:
   static constexpr std::int64_t kShortestFrame = 2;
+  // The least a recording that ends in a wait shows its last picture: two seconds.
+  static constexpr std::int64_t kHeldLastFrame = 200;
 
   struct Frame {
     Picture picture;
@@ -60,14 +68,15 @@ class GifFrameSchedule {
     }
   }
 
-  // The recording ends at `at`: every frame is decided.
-  void End(RecordingTime at) {
+  // The recording ends at `at`, as `how` says: every frame is decided.
+  void End(RecordingTime at, RecordingEnd how) {
     if (!current_) return;
-    const std::int64_t end = Start(at);
+    std::int64_t end = Start(at);
     if (pending_) {
       if (end >= slotStart_ + kShortestFrame) Close(slotStart_ + kShortestFrame);
       current_ = std::exchange(pending_, std::nullopt);
     }
+    if (how == RecordingEnd::Waiting) end = std::max(end, slotStart_ + kHeldLastFrame);
     const std::int64_t delay = end - slotStart_;
     if (delay < kShortestFrame && held_) {
       held_->picture = std::move(*current_);

@@ -61,8 +61,8 @@ void GifRecording::Add(Picture picture, RecordingTime at) {
   WriteDecided();
 }
 
-void GifRecording::Finish(RecordingTime at) {
-  schedule_.End(at);
+void GifRecording::Finish(RecordingTime at, RecordingEnd how) {
+  schedule_.End(at, how);
   WriteDecided();
   gif_.End();
   Write();

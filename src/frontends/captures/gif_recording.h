@@ -24,9 +24,9 @@ class GifRecording {
   // `picture`, of the recording's size, is shown from `at` on (times never go back). Raises
   // OutputError.
   void Add(Picture picture, RecordingTime at);
-  // The recording ends at `at`: writes the frames still open and the end of the file. Raises
-  // OutputError.
-  void Finish(RecordingTime at);
+  // The recording ends at `at`, as `how` says: writes the frames still open and the end of the
+  // file. Raises OutputError.
+  void Finish(RecordingTime at, RecordingEnd how);
 
  private:
   struct Rectangle {

@@ -24,6 +24,7 @@ RunRecorder::RunRecorder(HeadlessBackend& inner, const std::filesystem::path& fi
 
 std::string RunRecorder::PollKey(const platform::ScreenState& shown, bool waiting) {
   if (!shownAny_ || shown.generation != shownGeneration_) Show(shown);
+  lastPollWaited_ = waiting;
   std::string key;
   try {
     key = inner_.PollKey(shown, waiting);
@@ -50,7 +51,8 @@ void RunRecorder::Finish(const platform::ScreenState& shown) {
   if (!shownAny_ || shown.generation != shownGeneration_) Show(shown);
   if (recording_ != nullptr) {
     try {
-      recording_->Finish(std::max(now_, lastShown_ + kRefreshInterval));
+      recording_->Finish(std::max(now_, lastShown_ + kRefreshInterval),
+                         lastPollWaited_ ? RecordingEnd::Waiting : RecordingEnd::Running);
       recording_.reset();
       CommitOutput(*out_, file_);
     } catch (const OutputError& error) {

@@ -33,8 +33,9 @@ class RunRecorder : public platform::Backend {
   void End() override { inner_.End(); }
 
   // After the run: records `screen` as the stop left it (for one refresh interval, as the
-  // next poll would have shown it, when it is new) and puts the file in place. Raises
-  // OutputError when writing failed at any point; no file is left then.
+  // next poll would have shown it, when it is new; held when the run stopped in a wait) and
+  // puts the file in place. Raises OutputError when writing failed at any point; no file is
+  // left then.
   void Finish(const platform::ScreenState& shown);
 
  private:
@@ -51,6 +52,7 @@ class RunRecorder : public platform::Backend {
   RecordingTime now_{0};
   RecordingTime lastShown_{0};
   bool shownAny_ = false;
+  bool lastPollWaited_ = false;
   std::uint64_t shownGeneration_ = 0;
 };
 

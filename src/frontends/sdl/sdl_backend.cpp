@@ -58,11 +58,12 @@ class SdlBackend final : public ProgramWindow {
     UpdateRefreshInterval();
   }
 
-  // Whether the program waits for a key does not matter here: an unchanged screen with no key
-  // waiting blocks in either case.
-  std::string PollKey(const platform::ScreenState& shown, bool /*waiting*/) override {
+  // Whether the program waits for a key does not matter to the pacing: an unchanged screen with
+  // no key waiting blocks in either case. A recording stopped in a wait holds its last picture.
+  std::string PollKey(const platform::ScreenState& shown, bool waiting) override {
     RequireOpen();
     shown_ = &shown;
+    waiting_ = waiting;
     PumpEvents();
     if (!presentedAny_ || shown.generation != presentedGeneration_) {
       WaitUntil(pacing_.NextPresentDue());
@@ -91,11 +92,13 @@ class SdlBackend final : public ProgramWindow {
 
   void Idle(std::int64_t iterations) override {
     RequireOpen();
+    waiting_ = false;
     if (iterations <= 0) return;
     WaitUntil(Clock::now() + pacing_.AddIdle(iterations));
   }
 
   void End() override {
+    if (capture_ != nullptr) capture_->StopRecording(Clock::now(), HowRecordingEnds());
     capture_.reset();
     presenter_.reset();
   }
@@ -222,12 +225,16 @@ class SdlBackend final : public ProgramWindow {
       // The recording's start or end is what the title says now.
       title_.DropNotice();
       if (capture_->Recording()) {
-        capture_->StopRecording(Clock::now());
+        capture_->StopRecording(Clock::now(), HowRecordingEnds());
       } else {
         capture_->StartRecording(*shown_, Clock::now());
       }
     }
     UpdateTitle();
+  }
+
+  RecordingEnd HowRecordingEnds() const {
+    return waiting_ ? RecordingEnd::Waiting : RecordingEnd::Running;
   }
 
   void SaveRun() {
@@ -265,6 +272,8 @@ class SdlBackend final : public ProgramWindow {
   std::string shownTitle_ = "Ondrevi2";
   std::unique_ptr<CaptureThread> capture_;
   const platform::ScreenState* shown_ = nullptr;
+  // Whether the program is in a wait for a key: from a wait's poll to the next frame's idle.
+  bool waiting_ = false;
 };
 
 }  // namespace

@@ -83,15 +83,16 @@ class PageRecording {
 
   std::uint64_t Generation() const { return generation_; }
 
-  // Ends the recording now; the GIF's bytes (nothing for an MP4, whose frames went out).
-  std::string Stop() {
+  // Ends the recording now, as `how` says; the GIF's bytes (nothing for an MP4, whose frames
+  // went out).
+  std::string Stop(RecordingEnd how) {
     const RecordingTime at = Since();
     if (gif_ == nullptr) {
-      frames_.End(at);
+      frames_.End(at, how);
       HandOver();
       return std::string();
     }
-    gif_->Finish(at);
+    gif_->Finish(at, how);
     gif_.reset();
     CommitOutput(*out_, kGifFile);
     out_.reset();
@@ -129,6 +130,9 @@ class PageRecording {
 
 std::optional<PageRecording> recording;
 std::string recorded;  // the GIF of the last recording stopped
+// Whether the program's poll under way, or the last one, is a wait's: the page's controls act
+// while the program sleeps in a poll.
+bool programWaits = false;
 
 }  // namespace
 
@@ -137,6 +141,7 @@ PageCaptures::PageCaptures(platform::Backend& inner) : inner_(inner) {}
 PageCaptures::~PageCaptures() = default;
 
 std::string PageCaptures::PollKey(const platform::ScreenState& shown, bool waiting) {
+  programWaits = waiting;
   if (recording && shown.generation != recording->Generation()) {
     try {
       recording->Shown(shown);
@@ -182,7 +187,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_record_stop() {
     return nullptr;
   }
   try {
-    frontends::recorded = recording->Stop();
+    frontends::recorded =
+        recording->Stop(frontends::programWaits ? frontends::RecordingEnd::Waiting
+                                                : frontends::RecordingEnd::Running);
   } catch (const frontends::OutputError& error) {
     frontends::FailForThePage(error.what());
     recording.reset();
