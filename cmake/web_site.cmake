@@ -39,26 +39,6 @@ file(COPY ${WEB}/page/manifest.webmanifest DESTINATION ${SITE})
 file(COPY_FILE ${ICONS}/org.ondrevi2.Ondrevi2.svg ${SITE}/icons/ondrevi2.svg)
 file(COPY_FILE ${ICONS}/png/256.png ${SITE}/icons/ondrevi2-256.png)
 
-# The service worker keeps every file the page loads, and names its cache by their contents.
-set(kept ./ index.html ondrevi2.js ondrevi2.wasm manifest.webmanifest icons/ondrevi2.svg
-  icons/ondrevi2-256.png ${muxer} ${page_files})
-set(hashes "")
-set(quoted "")
-foreach(name IN LISTS kept)
-  if(NOT name STREQUAL "./")
-    file(SHA256 ${SITE}/${name} hash)
-    string(APPEND hashes "${name} ${hash}\n")
-  endif()
-  list(APPEND quoted "'${name}'")
-endforeach()
-string(SHA256 version "${hashes}")
-string(SUBSTRING ${version} 0 16 version)
-list(JOIN quoted ", " files)
-file(READ ${WEB}/page/service_worker.template.js worker)
-string(REPLACE "@VERSION@" "${version}" worker "${worker}")
-string(REPLACE "'@FILES@'" "${files}" worker "${worker}")
-file(WRITE ${SITE}/sw.js "${worker}")
-
 # The edition for offline use: the page's style and scripts written into it, the muxer (which
 # the served page loads only for an MP4 recording) and the program last. Text that would end a
 # script or style early cannot be written in.
@@ -123,3 +103,26 @@ string(SUBSTRING "${single}" 0 ${end} before)
 string(SUBSTRING "${single}" ${end} -1 after)
 set(single "${before}<script>\n${muxer_text}</script>\n<script>\n${program}</script>\n${after}")
 file(WRITE ${SITE}/ondrevi2.html "${single}")
+
+# The service worker keeps every file the page loads and the edition for offline use its link
+# offers, and names its cache by their contents.
+set(kept ./ index.html ondrevi2.js ondrevi2.wasm manifest.webmanifest icons/ondrevi2.svg
+  icons/ondrevi2-256.png ${muxer} ${page_files} ondrevi2.html)
+set(hashes "")
+set(quoted "")
+foreach(name IN LISTS kept)
+  if(name STREQUAL "./")
+    file(SHA256 ${SITE}/index.html hash)
+  else()
+    file(SHA256 ${SITE}/${name} hash)
+    string(APPEND hashes "${name} ${hash}\n")
+  endif()
+  list(APPEND quoted "['${name}', '${hash}']")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 version)
+list(JOIN quoted ", " files)
+file(READ ${WEB}/page/service_worker.template.js worker)
+string(REPLACE "@VERSION@" "${version}" worker "${worker}")
+string(REPLACE "['@FILES@', '']" "${files}" worker "${worker}")
+file(WRITE ${SITE}/sw.js "${worker}")

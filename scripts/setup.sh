@@ -121,6 +121,19 @@ ondrevi2_install_packages() {
   return $status
 }
 
+# The page's npm packages, for its browser tests and its lint (web/tests/package-lock.json): npm
+# ci whenever the lock file is newer than what node_modules holds. Debian's node and npm where
+# no npm is on the PATH (a node from elsewhere, NodeSource's, brings its own npm, which Debian's
+# conflicts with).
+ondrevi2_install_page_packages() {
+  command -v npm >/dev/null || ondrevi2_install_packages nodejs npm
+  local tests=$ONDREVI2_ROOT/web/tests
+  if [ ! -f "$tests/node_modules/.package-lock.json" ] ||
+    [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
+    (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
 # Configures the build folder with the preset and `$@` as further options.
 ondrevi2_configure() {
   local options=()

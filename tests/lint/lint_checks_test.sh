@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The two lint checks on a small scratch checkout with the repository's .clang-format and
+# The lint checks on a small scratch checkout with the repository's .clang-format and
 # .shellcheckrc: each case adds files to a clean tree and expects the check's status and, on a
 # fault, the file it names and the command it offers.
 #   tests/lint/lint_checks_test.sh
@@ -22,13 +22,15 @@ clean_tree() {
     >"$tree/tests/sub/lib.sh"
   printf '#!/bin/sh\n# shellcheck source=lib.sh\n. "$(dirname "$0")/lib.sh"\necho "$greeting"\n' \
     >"$tree/tests/sub/main.sh"
-  printf 'ignored.cpp\n' >"$tree/.gitignore"
+  mkdir -p "$tree/web/page"
+  printf 'export function twice(x) {\n  return 2 * x;\n}\n' >"$tree/web/page/good.js"
+  printf 'ignored.cpp\nnode_modules/\n' >"$tree/.gitignore"
   git -C "$tree" init -q && git -C "$tree" add -A &&
     git -C "$tree" -c user.name=t -c user.email=t@t commit -qm clean
 }
 
 # check_case NAME CHECK FILE CONTENT ADD STATUS EXPECTED: in a clean tree, FILE holding CONTENT
-# (added to git when ADD is yes), then CHECK (clang_format or shellcheck) must exit STATUS and,
+# (added to git when ADD is yes), then CHECK (clang_format, shellcheck or eslint) must exit STATUS and,
 # when EXPECTED is not empty, print it.
 check_case() {
   local name=$1 check=$2 file=$3 content=$4 add=$5 status=$6 expected=$7
@@ -63,6 +65,22 @@ check_case "new script not yet added" shellcheck .ci/run '#!/bin/bash\nunused=1\
 check_case "not a script" shellcheck tools/notes.txt 'cd /tmp\nunused=1\n' yes 0 "2 scripts"
 check_case "justified disable" shellcheck tests/ok.sh \
   '#!/bin/bash\n# shellcheck disable=SC2034 # read by the caller\nunused=1\n' yes 0 "3 scripts"
+
+# eslint runs where web/tests has it installed (npm ci).
+if [ -x "$root/web/tests/node_modules/.bin/eslint" ]; then
+  check_case "clean JavaScript" eslint "" "" no 0 "1 files"
+  check_case "use before definition" eslint web/page/bad.js \
+    'export const a = b;\nconst b = 1;\n' yes 1 "'b' was used before it was defined"
+  check_case "unused name in a test" eslint web/tests/bad.js "const unused = 1;\n" no 1 \
+    "'unused' is assigned a value but never used"
+  check_case "a module's syntax in a page module" eslint web/i18n/x.js \
+    "import {twice} from '../page/good.js';\nexport const four = twice(2);\n" yes 0 "2 files"
+  check_case "vendored" eslint web/vendor/lib.js "const unused = x;\n" yes 0 ""
+  check_case "installed packages" eslint web/tests/node_modules/p/i.js "const unused = x;\n" no 0 \
+    "1 files"
+else
+  echo "eslint cases left out: \`npm ci\` in web/tests installs eslint"
+fi
 
 echo "lint checks: $failures failures"
 exit $((failures > 0))

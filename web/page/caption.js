@@ -36,14 +36,6 @@ setFolded(remembered(), false);
 fold.addEventListener('click', () => setFolded(!body.hidden, true));
 document.addEventListener(kLanguageEvent, () => setFolded(body.hidden, false));
 
-// "What am I seeing?" beside the picture, where the caption is below it: the caption, open.
-document.getElementById('what-am-i-seeing').addEventListener('click', () => {
-  closePanels();
-  if (body.hidden) setFolded(false, true);
-  explain.scrollIntoView({block: 'start', behavior: 'smooth'});
-  document.getElementById('caption-title').focus({preventScroll: true});
-});
-
 // One panel at a time in the caption's place; "Back" returns to the caption and to the
 // control that opened the panel.
 let opener = null;
@@ -73,6 +65,14 @@ for (const [id, panelId] of [['show-legend', 'legend'], ['show-legend-too', 'leg
 for (const back of caption.querySelectorAll('.panel .back')) {
   back.addEventListener('click', closePanels);
 }
+
+// "What am I seeing?" beside the picture, where the caption is below it: the caption, open.
+document.getElementById('what-am-i-seeing').addEventListener('click', () => {
+  closePanels();
+  if (body.hidden) setFolded(false, true);
+  explain.scrollIntoView({block: 'start', behavior: 'smooth'});
+  document.getElementById('caption-title').focus({preventScroll: true});
+});
 // On the window: the keys typed in the caption go no further (keyboard.js).
 window.addEventListener('keydown', event => {
   if (event.key === 'Escape' && caption.contains(event.target) &&

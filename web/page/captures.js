@@ -68,35 +68,41 @@ function loadMuxer() {
   return muxerLoaded;
 }
 
-// The recording under way: {kind, stop()}; what the button and the note say: 'record',
-// 'recording', 'saving', and the reason a recording failed.
-let recording = null;
-let buttonSays = 'record';
+// One recording at a time, in one of four states the button shows: idle ("record"), starting
+// (an MP4's muxer and encoder being made), recording ("stop recording"), saving (the file being
+// made). A click counts only while idle or recording.
+const kButtonWords = {idle: 'bar.record', starting: 'bar.starting', recording: 'bar.stop_recording', saving: 'bar.saving'};
+let state = 'idle';
+let stopRecording = null;
+const pageTitle = document.title;
+// Why the last recording failed (the program's or the browser's words), or null.
 let failedBecause = null;
 function showWords() {
-  recordButton.textContent = t({record: 'bar.record', recording: 'bar.stop_recording', saving: 'bar.saving'}[buttonSays]);
+  recordButton.textContent = t(kButtonWords[state]);
   recordButton.title = t('bar.record_title');
   format.setAttribute('aria-label', t('bar.record_format_label'));
-  if (recording) document.title = t('doc.title_recording');
+  if (state !== 'idle') document.title = t('doc.title_recording');
   note.textContent = failedBecause === null ? '' : t('bar.record_failed', {reason: failedBecause});
+}
+function enter(next) {
+  state = next;
+  recordButton.dataset.state = next;
+  showWords();
+  format.disabled = next !== 'idle';
+  document.title = next === 'idle' ? pageTitle : t('doc.title_recording');
+}
+function started(stop) {
+  stopRecording = stop;
+  failedBecause = null;
+  enter('recording');
+}
+function stopped(error) {
+  stopRecording = null;
+  failedBecause = error ? error.message : null;
+  enter('idle');
 }
 showWords();
 document.addEventListener(kLanguageEvent, showWords);
-function started(kind, stop) {
-  recording = {kind, stop: () => { recording = null; return stop(); }};
-  buttonSays = 'recording';
-  failedBecause = null;
-  format.disabled = true;
-  showWords();
-}
-function stopped(error) {
-  recording = null;
-  buttonSays = 'record';
-  failedBecause = error ? error.message : null;
-  format.disabled = false;
-  document.title = t('doc.title');
-  showWords();
-}
 
 function startGif() {
   try {
@@ -104,7 +110,7 @@ function startGif() {
   } catch (error) {
     return stopped(error);
   }
-  started('gif', () => {
+  started(() => {
     let bytes;
     try {
       bytes = program.recordStop();
@@ -117,6 +123,7 @@ function startGif() {
 }
 
 async function startMp4() {
+  enter('starting');
   const Mp4Muxer = await loadMuxer();
   const muxer = new Mp4Muxer.Muxer({
     target: new Mp4Muxer.ArrayBufferTarget(),
@@ -128,11 +135,20 @@ async function startMp4() {
     output: (chunk, meta) => muxer.addVideoChunk(chunk, meta),
     error: error => { broken = error; },
   });
-  encoder.configure({codec: kMp4Codec, width: kWidth, height: kHeight, bitrate: 4e6, framerate: 50});
-  // The frames of the GIF's schedule, each as long as the GIF shows it.
+  const close = () => { if (encoder.state !== 'closed') encoder.close(); };
+  try {
+    encoder.configure({codec: kMp4Codec, width: kWidth, height: kHeight, bitrate: 4e6, framerate: 50});
+    program.recordStart(false);
+  } catch (error) {
+    close();
+    return stopped(error);
+  }
+  // The frames of the GIF's schedule, each as long as the GIF shows it; none once the encoder
+  // failed (it is closed then).
   let at = 0;
   let sinceKey = Infinity;
   frameTaker = ({rgba, width, height, hundredths}) => {
+    if (broken || encoder.state !== 'configured') return;
     const duration = Math.max(hundredths, 1) * 10000;
     const frame = new VideoFrame(new Uint8ClampedArray(rgba),
                                  {format: 'RGBA', codedWidth: width, codedHeight: height, timestamp: at, duration});
@@ -142,13 +158,7 @@ async function startMp4() {
     frame.close();
     at += duration;
   };
-  try {
-    program.recordStart(false);
-  } catch (error) {
-    frameTaker = null;
-    return stopped(error);
-  }
-  started('mp4', async () => {
+  started(async () => {
     try {
       program.recordStop();  // sends the last frame
     } catch (error) {
@@ -156,6 +166,7 @@ async function startMp4() {
     }
     frameTaker = null;
     try {
+      if (broken) throw broken;
       await encoder.flush();
       if (broken) throw broken;
       muxer.finalize();
@@ -164,22 +175,23 @@ async function startMp4() {
     } catch (error) {
       stopped(error);
     } finally {
-      encoder.close();
+      close();
     }
   });
 }
 
 recordButton.addEventListener('click', () => {
   if (!running()) return;
-  if (recording) {
-    const stop = recording.stop;
-    buttonSays = 'saving';
-    showWords();
+  if (state === 'recording') {
+    const stop = stopRecording;
+    enter('saving');
     return stop();
   }
+  if (state !== 'idle') return;
   if (format.value === 'mp4') {
     startMp4().catch(error => stopped(error));
   } else {
     startGif();
   }
 });
+recordButton.dataset.state = state;

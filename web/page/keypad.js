@@ -42,8 +42,24 @@ function element(tag, text) {
   return made;
 }
 
-// "E" waits for its second tap; any other key, or the time running out, calls it off.
+// The keys' captions and names, in the reader's language: the ring's words for + and - while
+// the first-run questions are shown, "tap again to end" on "E" while it waits for its second tap.
+const shownKeys = {};
+const backspace = {};
 let endAsked = null;
+function showWords() {
+  const setUp = screen.isSetUp();
+  for (const [key, shown] of Object.entries(shownKeys)) {
+    let id = setUp && setUpWords[key] ? setUpWords[key] : shown.id;
+    if (key === 'E' && endAsked) id = 'touch.e_again';
+    shown.label.textContent = t(id);
+    shown.button.setAttribute('aria-label', t('touch.key_label', {key, name: t(`${id}_name`)}));
+    shown.button.classList.toggle('asking', key === 'E' && endAsked !== null);
+  }
+  backspace.button.setAttribute('aria-label', t('touch.backspace_name'));
+}
+
+// "E" waits for its second tap; any other key, or the time running out, calls it off.
 function askEnd(shown) {
   clearTimeout(endAsked);
   endAsked = shown ? setTimeout(() => askEnd(false), kEndTapWait) : null;
@@ -62,7 +78,6 @@ function pressCommand(key) {
 }
 
 const commandPad = document.getElementById('command-keys');
-const shownKeys = {};
 for (const [key, id] of commands) {
   const label = element('span', '');
   const button = keyButton(key, [element('b', key), label], () => pressCommand(key));
@@ -71,7 +86,6 @@ for (const [key, id] of commands) {
   commandPad.appendChild(button);
 }
 const entryPad = document.getElementById('entry-keys');
-const backspace = {};
 for (const key of entry) {
   const button = keyButton(key, [element('b', key === 'Backspace' ? '\u2190' : key)], () => {
     if (endAsked) askEnd(false);
@@ -80,18 +94,6 @@ for (const key of entry) {
   if (key === 'Backspace') backspace.button = button;
   if (key === 'Enter') button.classList.add('enter');
   entryPad.appendChild(button);
-}
-
-function showWords() {
-  const setUp = screen.isSetUp();
-  for (const [key, shown] of Object.entries(shownKeys)) {
-    let id = setUp && setUpWords[key] ? setUpWords[key] : shown.id;
-    if (key === 'E' && endAsked) id = 'touch.e_again';
-    shown.label.textContent = t(id);
-    shown.button.setAttribute('aria-label', t('touch.key_label', {key, name: t(`${id}_name`)}));
-    shown.button.classList.toggle('asking', key === 'E' && endAsked !== null);
-  }
-  backspace.button.setAttribute('aria-label', t('touch.backspace_name'));
 }
 
 // Which keys the question on the screen needs: "number" a typed answer, "ring" the ring's

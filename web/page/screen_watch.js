@@ -18,6 +18,10 @@ function read() {
   return text.replace(/\uFFFD/g, ' ').split('\n').slice(0, -1);
 }
 
+function sameState(a, b) {
+  return a === b || (a !== null && b !== null && a.screen === b.screen && a.question === b.question);
+}
+
 // The text is read again only once the screen has changed, and not while nobody sees it.
 let generation = -1;
 function poll() {
@@ -39,10 +43,6 @@ function poll() {
   }
 }
 setInterval(poll, kInterval);
-
-function sameState(a, b) {
-  return a === b || (a !== null && b !== null && a.screen === b.screen && a.question === b.question);
-}
 
 export const screen = {
   // listener(rows, previousRows) whenever the text or what the program asks changes.

@@ -103,6 +103,11 @@ function ownRun() {
 }
 const onState = {playing, played, refused, own: ownRun};
 on('sharedRun', event => onState[event.detail.state](event.detail.message));
+// A shared run whose keys end the program has been played, though the program sends no
+// "played": the line says so under the ended state.
+on('ended', () => {
+  if (line.dataset.state === 'playing') played();
+});
 again.addEventListener('click', () => {
   program.watchAgain();
   startIfEnded();

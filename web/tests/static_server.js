@@ -1,5 +1,5 @@
-// The site as a static web host serves it, on 127.0.0.1 at a free port, for the browser test and
-// the measurements.
+// The site as a static web host serves it, on 127.0.0.1 at a free port, for the browser tests
+// (through driver.js) and the measurements.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -8,6 +8,7 @@ const path = require('path');
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
   '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png',
+  '.json': 'application/json',
 };
 
 // Resolves to the listening server; its address().port is the port. `headers` go with every

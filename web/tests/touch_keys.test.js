@@ -1,34 +1,27 @@
 // The on-screen keys on a phone, in headless chromium: the keys a question needs only while it
 // is asked, and "E end" ending the program only at a second tap ("tap again to end"), while the
 // keyboard's E ends it at once.
-//
-//   node touch_keys_test.js SITE_DIR
 'use strict';
 const assert = require('node:assert/strict');
 const {after, before, test} = require('node:test');
-const puppeteer = require('puppeteer-core');
-const {serve, chromiumOptions} = require('./static_server');
-const {firstRunToMainScreen, screenText, waitForText, waitUntil} = require('./page_driver');
+const d = require('./driver');
+const {screenText, waitForText, waitIn} = d;
 
-const [siteDir] = process.argv.slice(2);
-if (!siteDir) {
-  console.error('usage: node touch_keys_test.js SITE_DIR');
-  process.exit(2);
-}
-
-let server;
+// One phone's page for the whole file: each test goes on from where the one before left it.
+let site;
 let browser;
 let page;
+let closePage;
 before(async () => {
-  server = await serve(siteDir);
-  browser = await puppeteer.launch(chromiumOptions());
-  page = await browser.newPage();
-  await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true});
-  await page.goto(`http://127.0.0.1:${server.address().port}/?lang=en`);
+  site = await d.serve(d.config.site);
+  browser = await d.chromium();
+  ({page, close: closePage} = await d.freshPage(browser, {width: 390, height: 844, hasTouch: true, isMobile: true}));
+  await page.goto(`${site.url}?lang=en`);
 });
 after(async () => {
+  await closePage();
   await browser.close();
-  server.close();
+  await site.close();
 });
 
 // The keys shown now, in order.
@@ -37,7 +30,7 @@ function shownKeys() {
       .map(button => button.dataset.key));
 }
 async function waitForKeys(wanted, what) {
-  await waitUntil(page, `${what}: the keys ${wanted.join(' ')}`, keys => {
+  await waitIn(page, `${what}: the keys ${wanted.join(' ')}`, keys => {
     const shown = [...document.querySelectorAll('.keypad button')].filter(button => button.getClientRects().length > 0)
         .map(button => button.dataset.key);
     return shown.join(' ') === keys.join(' ');
@@ -65,26 +58,26 @@ test('the keys each question needs, while it is asked', async () => {
   for (let answers = 0; !(await screenText(page)).includes("Press 'H' for Help Menu"); ++answers) {
     assert.ok(answers < 12, 'Enter does not bring back the animation');
     await waitForKeys(kDigits, `answer ${answers + 1}`);
-    const before = await page.evaluate(() => Module._ondrevi2_screen_generation());
+    const before = await page.evaluate(() => window.Module._ondrevi2_screen_generation());
     await page.tap('[data-key="Enter"]');
-    await waitUntil(page, 'the screen after Enter', generation => Module._ondrevi2_screen_generation() !== generation, before);
+    await waitIn(page, 'the screen after Enter', generation => window.Module._ondrevi2_screen_generation() !== generation, before);
   }
   await waitForKeys(kCommands, 'the main screen again');
 });
 
 test('"E end" asks once more; another key, or four seconds, call it off', async () => {
   await page.tap('[data-key="E"]');
-  await waitUntil(page, '"tap again to end"', () =>
+  await waitIn(page, '"tap again to end"', () =>
     document.querySelector('[data-key="E"] span').textContent === 'tap again to end');
   assert.equal(await page.$eval('[data-key="E"]', button => button.getAttribute('aria-label')),
                'E: tap E again to end the program');
   assert.ok((await screenText(page)).includes('double pendulum'), 'one tap ended the program');
   // Time runs out.
-  await waitUntil(page, '"end" again after four seconds', () =>
+  await waitIn(page, '"end" again after four seconds', () =>
     document.querySelector('[data-key="E"] span').textContent === 'end');
   // Another key between the two taps.
   await page.tap('[data-key="E"]');
-  await waitUntil(page, '"tap again to end"', () =>
+  await waitIn(page, '"tap again to end"', () =>
     document.querySelector('[data-key="E"] span').textContent === 'tap again to end');
   await page.tap('[data-key="P"]');
   await waitForText(page, 'Press any key to continue', 'P after E');

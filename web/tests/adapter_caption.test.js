@@ -2,35 +2,21 @@
 // EGA's colours named as the screen draws them, CGA's one colour on black said as it is, with how
 // to read the two pendulums there, in English and in German; and back to colours when the
 // display is asked for again.
-//
-//   node adapter_caption_test.js SITE_DIR
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const path = require('path');
 const {after, before, test} = require('node:test');
-const puppeteer = require('puppeteer-core');
-const {serve, chromiumOptions} = require('./static_server');
-const {firstRunToMainScreen, waitForText, waitUntil} = require('./page_driver');
+const d = require('./driver');
+const {catalogue, firstRunToMainScreen, waitIn} = d;
 
-const [siteDir] = process.argv.slice(2);
-if (!siteDir) {
-  console.error('usage: node adapter_caption_test.js SITE_DIR');
-  process.exit(2);
-}
-const catalogue = tag => JSON.parse(fs.readFileSync(path.join(__dirname, '../i18n', `${tag}.json`), 'utf8'));
-
-let server;
-let url;
+let site;
 let browser;
 before(async () => {
-  server = await serve(siteDir);
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch(chromiumOptions());
+  site = await d.serve(d.config.site);
+  browser = await d.chromium();
 });
 after(async () => {
   await browser.close();
-  server.close();
+  await site.close();
 });
 
 // What the caption says of the pendulums: the legend's lines and notes shown, and "Watch for".
@@ -64,13 +50,12 @@ const kCases = [
 ];
 for (const [tag, typed, adapter, wanted] of kCases) {
   test(`${adapter} in ${tag}: the caption names what the screen shows`, async () => {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.goto(`${url}?lang=${tag}`);
+    const {page, close} = await d.freshPage(browser);
+    await page.goto(`${site.url}?lang=${tag}`);
     await firstRunToMainScreen(page, typed);
     const words = catalogue(tag);
     const expected = wanted(words);
-    await waitUntil(page, `${adapter}: the caption's legend`, first => {
+    await waitIn(page, `${adapter}: the caption's legend`, first => {
       const li = document.querySelector('#explain .legend li');
       return li.textContent.trim() === first;
     }, expected.legend[0]);
@@ -80,10 +65,10 @@ for (const [tag, typed, adapter, wanted] of kCases) {
       await page.click('#ask-display');
       await firstRunToMainScreen(page, '3');
       const colours = colourCaption(words);
-      await waitUntil(page, 'VGA after CGA: the colour legend', first =>
+      await waitIn(page, 'VGA after CGA: the colour legend', first =>
         document.querySelector('#explain .legend li').textContent.trim() === first, colours.legend[0]);
       assert.deepEqual(await caption(page), colours);
     }
-    await context.close();
+    await close();
   });
 }

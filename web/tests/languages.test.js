@@ -4,25 +4,13 @@
 // sticking out sideways, every control a target of its own (44 px on a touch screen, 24 px
 // elsewhere) and key captions of 13 px; the line beside the picture where the caption is below.
 //
-//   node languages_test.js SITE_DIR OUT_DIR
-//
-// OUT_DIR keeps a screenshot of each language and size.
+// The screenshots of each language and size are left in ONDREVI2_TEST_OUT.
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const path = require('path');
+const path = require('node:path');
 const {after, before, test} = require('node:test');
-const puppeteer = require('puppeteer-core');
-const {serve, chromiumOptions} = require('./static_server');
-const {firstRunToMainScreen, waitForText, waitUntil} = require('./page_driver');
-
-const [siteDir, outDir] = process.argv.slice(2);
-if (!siteDir || !outDir) {
-  console.error('usage: node languages_test.js SITE_DIR OUT_DIR');
-  process.exit(2);
-}
-fs.mkdirSync(outDir, {recursive: true});
-const catalogue = tag => JSON.parse(fs.readFileSync(path.join(__dirname, '../i18n', `${tag}.json`), 'utf8'));
+const d = require('./driver');
+const {catalogue, firstRunToMainScreen, waitForText, waitIn} = d;
 
 const kSizes = [
   {name: 'desktop-1280x800', width: 1280, height: 800, touch: false},
@@ -34,27 +22,24 @@ const kSizes = [
   {name: 'phone-landscape-844x390', width: 844, height: 390, touch: true},
 ];
 
-let server;
+let site;
 let url;
 let browser;
 before(async () => {
-  server = await serve(siteDir);
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch(chromiumOptions());
+  site = await d.serve(d.config.site);
+  url = site.url;
+  browser = await d.chromium();
 });
 after(async () => {
   await browser.close();
-  server.close();
+  await site.close();
 });
 
+// A fresh page at `address`; its close() fails on any error the page had.
 async function open(address, viewport = {width: 1280, height: 800}) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', error => problems.push(error.message));
-  await page.setViewport(viewport);
-  await page.goto(address);
-  return {context, page, problems};
+  const opened = await d.freshPage(browser, viewport);
+  await opened.page.goto(address);
+  return opened;
 }
 
 // Every element marked with a message: its id, its parameters, what it shows.
@@ -78,7 +63,7 @@ function expected(words, english, id, withText) {
 test('every marked word is the language\'s, and <html lang dir> follow it', async () => {
   const english = catalogue('en');
   for (const [tag, dir] of [['en', 'ltr'], ['de', 'ltr'], ['pl', 'ltr'], ['ar', 'rtl'], ['zh-Hans', 'ltr']]) {
-    const {context, page, problems} = await open(`${url}?lang=${tag}`);
+    const {page, close} = await open(`${url}?lang=${tag}`);
     await waitForText(page, 'Graphics adapter = ', `${tag}: first visit`);
     const words = catalogue(tag);
     const seen = await marked(page);
@@ -94,19 +79,18 @@ test('every marked word is the language\'s, and <html lang dir> follow it', asyn
     const keyE = await page.$eval('#command-keys [data-key="E"] span', element => element.textContent);
     assert.equal(keyE, words['touch.e']);
     assert.equal(await page.$eval('#share-run', element => element.textContent), words['share.button']);
-    assert.deepEqual(problems, []);
-    await context.close();
+    await close();
   }
 });
 
 test('the picker changes the language at once and is remembered; ?lang= wins for a link', async () => {
-  const {context, page} = await open(url);
+  const {page, close} = await open(url);
   await waitForText(page, 'Graphics adapter = ', 'first visit');
   const offered = await page.$$eval('#language option', options => options.map(option => option.value));
   assert.deepEqual(offered, ['en', 'de', 'fr', 'es', 'it', 'pt', 'nl', 'pl', 'cs', 'ar', 'zh-Hans']);
   await page.select('#language', 'ar');
   const arabic = catalogue('ar');
-  await waitUntil(page, 'the caption in Arabic', title => document.getElementById('caption-title').textContent === title,
+  await waitIn(page, 'the caption in Arabic', title => document.getElementById('caption-title').textContent === title,
                   arabic['caption.title']);
   assert.equal(await page.evaluate(() => document.documentElement.dir), 'rtl');
   // The program went on: the picker took no key of it.
@@ -118,7 +102,7 @@ test('the picker changes the language at once and is remembered; ?lang= wins for
   // Choosing again on a page with ?lang= changes the address, so that a reload keeps it.
   await page.select('#language', 'fr');
   assert.equal(new URL(page.url()).searchParams.get('lang'), 'fr');
-  await context.close();
+  await close();
 });
 
 // The page's controls as shown: buttons, links, lists, fields, summaries; the key captions; what
@@ -159,11 +143,11 @@ function apart(a, b) {
 for (const tag of ['de', 'ar']) {
   test(`${tag} at seven screens: nothing sticks out, every control a target of its own`, async () => {
     for (const size of kSizes) {
-      const {context, page, problems} = await open(`${url}?lang=${tag}`, {
+      const {page, close} = await open(`${url}?lang=${tag}`, {
         width: size.width, height: size.height, hasTouch: size.touch, isMobile: size.touch});
       await firstRunToMainScreen(page);
-      await waitUntil(page, 'the keys for the main screen', () => document.getElementById('play').dataset.asks === 'commands');
-      await page.screenshot({path: path.join(outDir, `${tag}-${size.name}.png`)});
+      await waitIn(page, 'the keys for the main screen', () => document.getElementById('play').dataset.asks === 'commands');
+      await page.screenshot({path: path.join(d.config.out, `${tag}-${size.name}.png`)});
       const seen = await layout(page);
       const what = `${tag} ${size.name}`;
       assert.ok(seen.scrollWidth <= size.width && seen.outside.length === 0,
@@ -195,32 +179,31 @@ for (const tag of ['de', 'ar']) {
       if (tag === 'ar' && sideInGerman[size.name]) {
         assert.ok(side !== null && side !== sideInGerman[size.name], `${what}: not mirrored: ${side} of the picture, as in German`);
       }
-      assert.deepEqual(problems, [], what);
-      await context.close();
+      await close();
     }
   });
 }
 
 test('on a phone, "What am I seeing?" beside the picture opens the caption, unfolded', async () => {
-  const {context, page} = await open(`${url}?lang=de`, {width: 390, height: 844, hasTouch: true, isMobile: true});
+  const {page, close} = await open(`${url}?lang=de`, {width: 390, height: 844, hasTouch: true, isMobile: true});
   await firstRunToMainScreen(page);
   await page.tap('#fold-caption');
   await page.tap('#what-am-i-seeing');
-  await waitUntil(page, 'the caption in view', () => {
+  await waitIn(page, 'the caption in view', () => {
     const r = document.getElementById('caption-title').getBoundingClientRect();
     return !document.getElementById('caption-body').hidden && r.top >= 0 && r.bottom <= innerHeight;
   });
-  await context.close();
+  await close();
 });
 
 test('a laptop without the plot: "What you see", "Watch for" and "Try" without scrolling', async () => {
   for (const [tag, width, height] of [['en', 1280, 800], ['en', 1366, 768], ['de', 1280, 800], ['de', 1366, 768]]) {
-    const {context, page} = await open(`${url}?lang=${tag}`, {width, height});
+    const {page, close} = await open(`${url}?lang=${tag}`, {width, height});
     await firstRunToMainScreen(page);
     await page.click('#toggle-plot');
     const bottom = await page.$eval('#explain .try li:last-child', element => element.getBoundingClientRect().bottom);
     assert.ok(bottom <= height, `${tag} ${width} x ${height}: "Try" ends at ${bottom}`);
     await page.click('#toggle-plot');
-    await context.close();
+    await close();
   }
 });

@@ -3,24 +3,15 @@
 // of its width with the keys under it, all inside the frame; on a laptop the frame takes the
 // course page's column at 4:3 with the picture filling it.
 //
-//   node embed_test.js SITE_DIR OUT_DIR
-//
-// OUT_DIR keeps the screenshots of the phone's course page.
+// The phone's course page is left as screenshots in ONDREVI2_TEST_OUT.
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const path = require('path');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const {after, before, test} = require('node:test');
-const puppeteer = require('puppeteer-core');
-const {serve, chromiumOptions} = require('./static_server');
-const {firstRunToMainScreen, waitForText, waitUntil} = require('./page_driver');
-
-const [siteDir, outDir] = process.argv.slice(2);
-if (!siteDir || !outDir) {
-  console.error('usage: node embed_test.js SITE_DIR OUT_DIR');
-  process.exit(2);
-}
-fs.mkdirSync(outDir, {recursive: true});
+const d = require('./driver');
+const {firstRunToMainScreen, waitForText, waitIn} = d;
 
 // The snippet as docs/web.md gives it, pointed at the site served here.
 function snippet(siteUrl) {
@@ -31,37 +22,36 @@ function snippet(siteUrl) {
   return html.replace('https://example.org/ondrevi2/', siteUrl);
 }
 
-let server;
+let site;
 let course;
+let courseDir;
 let browser;
 before(async () => {
-  server = await serve(siteDir);
-  const siteUrl = `http://127.0.0.1:${server.address().port}/`;
+  site = await d.serve(d.config.site);
   // A course page: a column of text with the snippet in it.
-  const courseDir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'ondrevi2-course-'));
+  courseDir = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-course-'));
   fs.writeFileSync(path.join(courseDir, 'index.html'), `<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
 <title>Chaos</title><style>body { margin: 0 auto; padding: 0 16px; max-width: 700px; font: 16px serif; }</style></head>
 <body><h1>Chaos</h1><p>Two double pendulums, started almost alike:</p>
-${snippet(siteUrl)}
+${snippet(site.url)}
 <p>What do you see after ten seconds?</p></body></html>`);
-  course = await serve(courseDir);
-  browser = await puppeteer.launch(chromiumOptions());
+  course = await d.serve(courseDir);
+  browser = await d.chromium();
 });
 after(async () => {
   await browser.close();
-  server.close();
-  course.close();
+  await site.close();
+  await course.close();
+  fs.rmSync(courseDir, {recursive: true});
 });
 
 async function embedded(viewport) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  await page.goto(`http://127.0.0.1:${course.address().port}/`);
+  const {page, close} = await d.freshPage(browser, viewport);
+  await page.goto(course.url);
   const frame = await (await page.waitForSelector('iframe')).contentFrame();
   await waitForText(frame, 'Graphics adapter = ', 'in the frame');
-  return {context, page, frame};
+  return {page, frame, close};
 }
 // Where the frame is in the course page, and the picture and the shown keys in the frame.
 async function seen(page, frame) {
@@ -83,19 +73,19 @@ async function seen(page, frame) {
 }
 
 test('on a phone: the course page no wider than the screen, the picture 80 % of the frame, the keys under it', async () => {
-  const {context, page, frame} = await embedded({width: 390, height: 844, hasTouch: true, isMobile: true});
+  const {page, frame, close} = await embedded({width: 390, height: 844, hasTouch: true, isMobile: true});
   for (const screen of ['the first-run question', 'the main screen']) {
     // The keys for the question asked, then the commands.
     if (screen === 'the first-run question') {
-      await waitUntil(frame, 'the digits', () => document.getElementById('play').dataset.asks === 'number');
+      await waitIn(frame, 'the digits', () => document.getElementById('play').dataset.asks === 'number');
     } else {
       await frame.click('#screen-area');
       await frame.evaluate(() => document.getElementById('screen-area').focus());
       await firstRunToMainScreen(page, '', frame);
-      await waitUntil(frame, 'the commands', () => document.getElementById('play').dataset.asks === 'commands');
+      await waitIn(frame, 'the commands', () => document.getElementById('play').dataset.asks === 'commands');
     }
     const s = await seen(page, frame);
-    await page.screenshot({path: path.join(outDir, `embed-390-${screen.replace(/ /g, '-')}.png`)});
+    await page.screenshot({path: path.join(d.config.out, `embed-390-${screen.replace(/ /g, '-')}.png`)});
     const what = `${screen}: ${JSON.stringify(s.picture)} in ${s.width} x ${s.height}`;
     assert.ok(s.scrollWidth <= 390 && s.frame.right <= 390 && s.frame.left >= 0, `the course page is ${s.scrollWidth} px wide`);
     assert.ok(s.picture.width >= 0.8 * s.width, `${what}: the picture is under 80 % of the frame's width`);
@@ -106,16 +96,16 @@ test('on a phone: the course page no wider than the screen, the picture 80 % of 
       assert.ok(key.width >= 44 && key.height >= 44, `${what}: a key of ${key.width} x ${key.height}`);
     }
   }
-  await context.close();
+  await close();
 });
 
 test('on a laptop: the frame at 4:3 in the course page\'s column, the picture filling it', async () => {
-  const {context, page, frame} = await embedded({width: 1280, height: 800});
+  const {page, frame, close} = await embedded({width: 1280, height: 800});
   const s = await seen(page, frame);
   assert.ok(Math.abs(s.frame.width - 700) <= 1, `the frame is ${s.frame.width} wide in a column of 700`);
   assert.ok(Math.abs(s.frame.height - s.frame.width * 3 / 4) <= 1, `the frame is ${s.frame.width} x ${s.frame.height}`);
   // The line "Click to use the keys" under it until the frame is clicked.
   assert.ok(s.picture.width >= 0.9 * s.width && s.picture.height >= 0.9 * s.height,
             `the picture is ${JSON.stringify(s.picture)} in ${s.width} x ${s.height}`);
-  await context.close();
+  await close();
 });

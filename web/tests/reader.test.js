@@ -1,0 +1,69 @@
+// The page for a screen reader and a touch screen: the live region holds the screen's text as
+// the desktop program's --text has it and changes only a few times a second; a tap on the
+// picture is a key where the program asks for any key.
+'use strict';
+const {after, before, test} = require('node:test');
+const d = require('./driver');
+const {expect} = d;
+
+let site, browser;
+before(async () => {
+  site = await d.serve(d.config.site);
+  browser = await d.chromium();
+});
+after(async () => {
+  await browser.close();
+  await site.close();
+});
+
+test('the live region: the help page as headless --text has it, and a few changes a second', async () => {
+  const {page, close} = await d.freshPage(browser);
+  await page.goto(site.url);
+  await d.firstRunToMainScreen(page);
+  const region = await page.$eval('#screen-text', element => [element.getAttribute('aria-live'), element.className]);
+  expect(region[0] === 'polite', `the region is ${region}`);
+  const regionText = () => page.$eval('#screen-text',
+      element => [...element.children].map(row => row.textContent + '\n').join(''));
+  await page.keyboard.press('h');
+  await d.waitForText(page, 'H  --  display this menu', 'help page');
+  const expected = d.desktopText('H');
+  let shown = '';
+  await d.waitFor(async () => (shown = await regionText()) === expected, 'the region is not the help page',
+                  {timeout: 2000, shown: () => `it holds:\n${shown}\nnot:\n${expected}`});
+  await page.keyboard.press('x');
+  await d.waitForText(page, "Press 'H' for Help Menu", 'main screen after help');
+  await page.evaluate(() => {
+    window.testRegionChanges = [];
+    new MutationObserver(() => window.testRegionChanges.push(performance.now()))
+        .observe(document.getElementById('screen-text'), {subtree: true, childList: true, characterData: true});
+  });
+  const start = Date.now();
+  // Each "5" halves the step: the readout on the first row changes at every press.
+  for (let i = 0; i < 30; i++) {
+    await page.keyboard.press('5');
+    await d.lasting(60);  // keys as fast as a person types them
+  }
+  const firstRow = (await d.screenText(page)).split('\n')[0];
+  await d.waitFor(async () => (await regionText()).split('\n')[0] === firstRow,
+                  'the step size readout did not come through', {timeout: 2000});
+  const seconds = (Date.now() - start) / 1000;
+  const changes = await page.evaluate(() => window.testRegionChanges);
+  const gaps = changes.slice(1).map((time, i) => time - changes[i]);
+  expect(changes.length >= 2 && changes.length <= 4 * seconds + 1,
+         `${changes.length} changes in ${seconds.toFixed(1)} s`);
+  expect(gaps.every(gap => gap >= 150), `changes ${gaps.map(Math.round).join(' ')} ms apart`);
+  await d.expectAnimating(page, 'after the step keys');
+  await close();
+});
+
+test('a tap on the picture is a key where the program asks for any key', async () => {
+  const {page, close} = await d.freshPage(browser, {width: 844, height: 390, hasTouch: true, isMobile: true});
+  await page.goto(site.url);
+  await d.firstRunToMainScreen(page);
+  await page.tap('.keypad button[data-key="P"]');
+  await d.waitForText(page, 'Press any key to continue', 'pause');
+  await page.tap('#screen-area');
+  const text = await d.waitForText(page, "Press 'H' for Help Menu", 'after the tap');
+  expect(!text.includes('integrations'), 'the pause line stays');
+  await close();
+});
