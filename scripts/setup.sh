@@ -82,16 +82,18 @@ ondrevi2_apt_get() {
       rm -f "$attempt"
       return 1
     fi
+    # Said before any giving up: SECONDS counts whole seconds, so a first attempt that spans a
+    # second's turn may already find a short deadline passed.
+    if [ -z "$waiting" ]; then
+      echo "Another package installation ($holder) holds the package system's lock: waiting" \
+        "up to $(ondrevi2_lock_wait_words) for it to finish."
+      waiting=yes
+    fi
     if [ "$SECONDS" -ge "$deadline" ]; then
       rm -f "$attempt"
       echo "Another package installation ($holder) still holds the package system's lock after" \
         "$(ondrevi2_lock_wait_words); run $0 again once it has finished." >&2
       return 2
-    fi
-    if [ -z "$waiting" ]; then
-      echo "Another package installation ($holder) holds the package system's lock: waiting" \
-        "up to $(ondrevi2_lock_wait_words) for it to finish."
-      waiting=yes
     fi
     sleep "$ondrevi2_lock_retry"
   done

@@ -41,18 +41,18 @@ test('the plot beside the picture shows the fitted growth and then the horizon',
   // The fit stands still from the horizon on; the panel shows it at its next redraw.
   const view = await plotView(page);
   const panel = () => page.evaluate(() => ({
-    lyapunov: document.querySelector('#measure [data-number="lyapunov"]').textContent,
-    horizon: document.querySelector('#measure [data-number="horizon"]').textContent,
-    meaning: document.querySelector('#measure .plot-meaning').textContent,
+    doubling: document.querySelector('#measure [data-finding="doubling"]').textContent,
+    parted: document.querySelector('#measure [data-finding="parted"]').textContent,
   }));
   const shown = await d.waitFor(async () => {
     const now = await panel();
-    return now.horizon !== '\u2013' && now;
+    return now.parted !== '' && now;
   }, 'the panel shows no horizon', {timeout: 5000, every: 50, shown: async () => JSON.stringify(await panel())});
-  expect(shown.lyapunov.startsWith(view.lyapunov.toFixed(2)) && shown.lyapunov.endsWith(' /s'),
-         `the rate shows "${shown.lyapunov}" for ${view.lyapunov}`);
-  expect(shown.horizon === `${view.horizon.toFixed(2)} s`, `the horizon shows "${shown.horizon}"`);
-  expect(shown.meaning.includes('no longer predicts'), `the sentence: "${shown.meaning}"`);
+  const doubling = (Math.LN2 / view.lyapunov).toFixed(1);
+  expect(shown.doubling === `The gap doubles about every ${doubling} s.`,
+         `the rate shows "${shown.doubling}" for ${view.lyapunov}`);
+  expect(shown.parted === `After ${view.horizon.toFixed(1)} s one no longer predicts the other.`,
+         `the horizon shows "${shown.parted}"`);
   await page.screenshot({path: path.join(d.config.out, '3b-plot.png')});
   await close();
 });

@@ -1,11 +1,24 @@
-// The plot's drawing on its two canvases, in device pixels: the axes, the separation's line
-// and the step changes on the one below, which only grows between two full redraws; the fitted
-// line and the horizon on the one above, redrawn only when they change.
+// The plot's drawing on its two canvases, in device pixels: the axes, the gap's line and the
+// step changes on the one below, which only grows between two full redraws; the fitted line
+// (only where the plot gives a rate) and the horizon on the one above, redrawn only when they
+// change. Labels are at least kLabelPixels CSS pixels, to be read on a projector; the colours
+// are the legend's (plot.css).
 import {ViewSlot} from '../program.js';
 import {points} from './data.js';
 import {canvasLabels} from './text.js';
 
+export const kLabelPixels = 14;
+const kColours = {gap: '#5ff', fit: '#ff5', tenth: '#f77', horizon: '#f5f', step: '#fff',
+                  label: '#ddd', grid: '#444'};
+
 const formatted = t => Number(t.toPrecision(6)).toString();
+const labelFont = ratio => `${kLabelPixels * ratio}px system-ui, sans-serif`;
+function decadeLabel(power) {
+  if (power >= -3) return String(Math.pow(10, power).toFixed(Math.max(0, -power)));
+  const superscripts = {'-': '\u207b', 0: '\u2070', 1: '\u00b9', 2: '\u00b2', 3: '\u00b3', 4: '\u2074',
+                        5: '\u2075', 6: '\u2076', 7: '\u2077', 8: '\u2078', 9: '\u2079'};
+  return '10' + String(power).split('').map(c => superscripts[c]).join('');
+}
 
 export function plotDrawing(area, dataCanvas, overCanvas) {
   let fullRedrawDue = true;
@@ -23,12 +36,18 @@ export function plotDrawing(area, dataCanvas, overCanvas) {
         canvas.height = height;
       }
     }
-    // Room at the right for half the last time's label ("10 s"), centred on its tick.
+    // Room at the left for the widest decade's label, at the right for half the last time's,
+    // centred on its tick.
     const context = dataCanvas.getContext('2d', {alpha: false});
-    context.font = `${11 * ratio}px system-ui, sans-serif`;
-    const lastLabel = context.measureText(canvasLabels.seconds(formatted(points.xMax))).width;
-    const left = Math.round(52 * ratio), bottom = Math.round(26 * ratio);
-    const top = Math.round(10 * ratio), right = Math.round(Math.max(12 * ratio, lastLabel / 2 + 3 * ratio));
+    context.font = labelFont(ratio);
+    const lastLabel = context.measureText(formatted(points.xMax)).width;
+    let widest = 0;
+    for (let power = 0; power >= -points.decades; power--) {
+      widest = Math.max(widest, context.measureText(decadeLabel(power)).width);
+    }
+    const left = Math.round(widest + 8 * ratio), bottom = Math.round((kLabelPixels + 9) * ratio);
+    const top = Math.round(kLabelPixels / 2 * ratio + 2 * ratio);
+    const right = Math.round(Math.max(12 * ratio, lastLabel / 2 + 3 * ratio));
     box = {ratio, left, top, width: Math.max(1, width - left - right),
            height: Math.max(1, height - top - bottom)};
   }
@@ -37,20 +56,13 @@ export function plotDrawing(area, dataCanvas, overCanvas) {
   const yOf = s => box.top + (-Math.log10(s)) / points.decades * box.height;
   const yOfLog = ln => box.top + (-ln / Math.LN10) / points.decades * box.height;
 
-  function decadeLabel(power) {
-    if (power >= -3) return String(Math.pow(10, power).toFixed(Math.max(0, -power)));
-    const superscripts = {'-': '\u207b', 0: '\u2070', 1: '\u00b9', 2: '\u00b2', 3: '\u00b3', 4: '\u2074',
-                          5: '\u2075', 6: '\u2076', 7: '\u2077', 8: '\u2078', 9: '\u2079'};
-    return '10' + String(power).split('').map(c => superscripts[c]).join('');
-  }
-
   function drawAxes(context, v) {
     const r = box.ratio;
     context.fillStyle = '#000';
     context.fillRect(0, 0, dataCanvas.width, dataCanvas.height);
-    context.font = `${11 * r}px system-ui, sans-serif`;
-    context.fillStyle = '#aaa';
-    context.strokeStyle = '#333';
+    context.font = labelFont(r);
+    context.fillStyle = kColours.label;
+    context.strokeStyle = kColours.grid;
     context.lineWidth = r;
     context.textAlign = 'right';
     context.textBaseline = 'middle';
@@ -71,12 +83,14 @@ export function plotDrawing(area, dataCanvas, overCanvas) {
       context.moveTo(x, box.top);
       context.lineTo(x, box.top + box.height);
       context.stroke();
-      context.fillText(t === points.xMax ? canvasLabels.seconds(formatted(t)) : formatted(t), x, box.top + box.height + 4 * r);
+      context.fillText(formatted(t), x, box.top + box.height + 4 * r);
     }
-    // The horizon's separation.
-    const threshold = v ? v[ViewSlot.threshold] : 0.1;
-    context.strokeStyle = '#a55';
-    context.setLineDash([4 * r, 4 * r]);
+    // A tenth of the largest gap, where the horizon is.
+    if (!v || points.count === 0) return;
+    const threshold = v[ViewSlot.threshold];
+    context.strokeStyle = kColours.tenth;
+    context.lineWidth = 2 * r;
+    context.setLineDash([6 * r, 4 * r]);
     const y = Math.round(yOf(threshold)) + 0.5;
     context.beginPath();
     context.moveTo(box.left, y);
@@ -87,14 +101,16 @@ export function plotDrawing(area, dataCanvas, overCanvas) {
   function drawStepMark(context, mark) {
     const r = box.ratio;
     const x = Math.round(xOf(mark.t)) + 0.5;
-    context.strokeStyle = '#fff';
+    context.strokeStyle = kColours.step;
+    context.lineWidth = r;
     context.setLineDash([2 * r, 3 * r]);
     context.beginPath();
     context.moveTo(x, box.top);
     context.lineTo(x, box.top + box.height);
     context.stroke();
     context.setLineDash([]);
-    context.fillStyle = '#fff';
+    context.fillStyle = kColours.step;
+    context.font = labelFont(r);
     context.textAlign = 'left';
     context.textBaseline = 'top';
     context.fillText(canvasLabels.step(formatted(mark.step)), x + 3 * r, box.top + 2 * r);
@@ -103,8 +119,8 @@ export function plotDrawing(area, dataCanvas, overCanvas) {
   // The separation's line from point `from` on; a separation of 0 has no logarithm and leaves
   // a gap.
   function drawPoints(context, from) {
-    context.strokeStyle = '#5ff';
-    context.lineWidth = box.ratio;
+    context.strokeStyle = kColours.gap;
+    context.lineWidth = 2 * box.ratio;
     context.beginPath();
     let open = false;
     for (let i = Math.max(0, from - 1); i < points.count; i++) {
@@ -138,10 +154,10 @@ export function plotDrawing(area, dataCanvas, overCanvas) {
     drawn = points.count;
   }
 
-  // The fitted line and the horizon, redrawn only when they change.
-  function drawFit(v, redraw) {
-    const key = [v[ViewSlot.lyapunov], v[ViewSlot.intercept], v[ViewSlot.fitFrom], v[ViewSlot.fitTo],
-                 v[ViewSlot.horizon], points.count > 0].join();
+  // The fitted line (`fit` from reading.js, or null) and the horizon, redrawn only when they
+  // change.
+  function drawFit(fit, intercept, horizon, redraw) {
+    const key = [fit && fit.rate, fit && fit.from, fit && fit.to, intercept, horizon, points.count > 0].join();
     if (key === shownFit && !redraw) return;
     shownFit = key;
     const context = overCanvas.getContext('2d');
@@ -152,29 +168,22 @@ export function plotDrawing(area, dataCanvas, overCanvas) {
     context.beginPath();
     context.rect(box.left, box.top, box.width, box.height);
     context.clip();
-    const slope = v[ViewSlot.lyapunov], intercept = v[ViewSlot.intercept];
-    if (Number.isFinite(slope)) {
-      context.strokeStyle = '#ff5';
-      context.lineWidth = 2 * r;
+    if (fit) {
+      context.strokeStyle = kColours.fit;
+      context.lineWidth = 3 * r;
       context.beginPath();
-      context.moveTo(xOf(v[ViewSlot.fitFrom]), yOfLog(intercept + slope * v[ViewSlot.fitFrom]));
-      context.lineTo(xOf(v[ViewSlot.fitTo]), yOfLog(intercept + slope * v[ViewSlot.fitTo]));
+      context.moveTo(xOf(fit.from), yOfLog(intercept + fit.rate * fit.from));
+      context.lineTo(xOf(fit.to), yOfLog(intercept + fit.rate * fit.to));
       context.stroke();
     }
-    const horizon = v[ViewSlot.horizon];
     if (Number.isFinite(horizon)) {
       const x = Math.round(xOf(horizon)) + 0.5;
-      context.strokeStyle = '#f5f';
-      context.lineWidth = r;
+      context.strokeStyle = kColours.horizon;
+      context.lineWidth = 2 * r;
       context.beginPath();
       context.moveTo(x, box.top);
       context.lineTo(x, box.top + box.height);
       context.stroke();
-      context.fillStyle = '#f5f';
-      context.font = `${11 * r}px system-ui, sans-serif`;
-      context.textAlign = 'left';
-      context.textBaseline = 'bottom';
-      context.fillText(canvasLabels.horizon, x + 3 * r, box.top + box.height - 2 * r);
     }
     context.restore();
   }
@@ -185,12 +194,12 @@ export function plotDrawing(area, dataCanvas, overCanvas) {
       fullRedrawDue = true;
       if (resized) box = null;
     },
-    // The plot as the view `v` and the points stand.
-    draw(v) {
+    // The plot as the view `v` and the points stand, with the fit `fit` (reading.js) or none.
+    draw(v, fit) {
       const redraw = fullRedrawDue || points.rescaled || !box;
       if (redraw) layout();
       drawData(v);
-      drawFit(v, redraw);
+      drawFit(fit, v[ViewSlot.intercept], v[ViewSlot.horizon], redraw);
     },
   };
 }
