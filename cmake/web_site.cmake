@@ -1,6 +1,7 @@
 # The browser edition's folder of static files, made at build time (cmake -P):
 #
 #   index.html, page/*.js, page/**.css  the page: its bundled modules and its style
+#   explore/*.css                       the Explore view's style
 #   vendor/mp4-muxer-5.2.2/             what the page's MP4 recordings are muxed with
 #   ondrevi2.js, ondrevi2.wasm          the program
 #   manifest.webmanifest, icons/        what installs the page as an app
@@ -18,7 +19,7 @@ file(READ ${WEB}/index.html page)
 file(WRITE ${SITE}/index.html "${page}")
 # The page's style by its place under web/, its scripts as the bundle makes them, both as
 # index.html loads them; source_of_<name> says where each comes from.
-file(GLOB_RECURSE styles RELATIVE ${WEB} ${WEB}/page/*.css)
+file(GLOB_RECURSE styles RELATIVE ${WEB} ${WEB}/page/*.css ${WEB}/explore/*.css)
 set(page_files "")
 foreach(name IN LISTS styles)
   list(APPEND page_files ${name})

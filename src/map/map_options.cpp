@@ -191,8 +191,9 @@ const MapOptionRow* RowNamed(std::string_view name) {
   throw UsageError(std::string(option) + ": " + why);
 }
 
-// What the options need of each other.
-void CheckTogether(const MapSettings& settings) {
+}  // namespace
+
+void CheckMapSettings(const MapSettings& settings) {
   if (settings.x.quantity == settings.y.quantity) {
     throw UsageError("--x and --y: both axes are " +
                      std::string(QuantityName(settings.x.quantity)));
@@ -209,8 +210,6 @@ void CheckTogether(const MapSettings& settings) {
     Refuse("--seconds", "more than 2147483647 steps");
   }
 }
-
-}  // namespace
 
 std::span<const MapOptionRow> MapOptionRows() {
   return kRows;
@@ -266,7 +265,7 @@ MapCommand ParseMapOptions(const std::vector<std::string>& arguments) {
       }
     }
   }
-  CheckTogether(command.settings);
+  CheckMapSettings(command.settings);
   if (!command.csv && !command.png) {
     command.csv = "map.csv";
     command.png = "map.png";

@@ -35,6 +35,10 @@ struct MapOptionRow {
   void (*apply)(MapCommand& command, const std::string& value);
 };
 
+// What the options need of each other (distinct axes, a limit of at least one step and at most
+// 2^31 - 1 of them). Raises UsageError.
+void CheckMapSettings(const MapSettings& settings);
+
 // Every option, in the order --help lists them.
 std::span<const MapOptionRow> MapOptionRows();
 

@@ -93,18 +93,22 @@ float SecondVelocity(float omega, float domega) {
   return static_cast<float>(static_cast<long double>(omega) + domega);
 }
 
+CellStart StartOf(float omega, const FixedQuantities& q) {
+  CellStart start;
+  start.theta1 = q.angle1;
+  start.theta2 = q.angle2;
+  start.omegaA = omega;
+  start.omegaB = SecondVelocity(omega, q.domega);
+  start.length2 = q.ratio;
+  start.mass2 = q.mass;
+  return start;
+}
+
 CellStart StartOf(const MapSettings& settings, int xIndex, int yIndex) {
   FixedQuantities q = settings.fixed;
   QuantityIn(q, settings.x.quantity) = AxisValue(settings.x, xIndex);
   QuantityIn(q, settings.y.quantity) = AxisValue(settings.y, yIndex);
-  CellStart start;
-  start.theta1 = q.angle1;
-  start.theta2 = q.angle2;
-  start.omegaA = settings.omega;
-  start.omegaB = SecondVelocity(settings.omega, q.domega);
-  start.length2 = q.ratio;
-  start.mass2 = q.mass;
-  return start;
+  return StartOf(settings.omega, q);
 }
 
 }  // namespace map

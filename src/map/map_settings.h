@@ -82,4 +82,8 @@ struct CellStart {
 
 CellStart StartOf(const MapSettings& settings, int xIndex, int yIndex);
 
+// The start of these quantities with the upper rod turning at `omega`: a single start, off any
+// grid.
+CellStart StartOf(float omega, const FixedQuantities& quantities);
+
 }  // namespace map

@@ -15,4 +15,5 @@ import './caption.js';
 import './offline.js';
 import './start_gate.js';
 import './plot/panel.js';
+import '../explore/explore.js';
 import './boot.js';

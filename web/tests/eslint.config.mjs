@@ -14,13 +14,13 @@ export default [
     },
   },
   // The page's modules, bundled for the browser.
-  {files: ['page/**/*.js', 'i18n/**/*.js'], languageOptions: {sourceType: 'module', globals: globals.browser}},
+  {files: ['page/**/*.js', 'i18n/**/*.js', 'explore/**/*.js'], languageOptions: {sourceType: 'module', globals: globals.browser}},
   // The early script in <head>, loaded as it is.
   {files: ['page/head.js'], languageOptions: {sourceType: 'script', globals: globals.browser}},
   {files: ['page/service_worker.template.js'],
    languageOptions: {sourceType: 'script', globals: globals.serviceworker}},
   // The tests and checks run on node; what they hand to page.evaluate runs in the page.
   {files: ['tests/**/*.js'], languageOptions: {sourceType: 'commonjs', globals: {...globals.node, ...globals.browser}}},
-  {files: ['tests/**/*.mjs', 'i18n/**/*.mjs'],
+  {files: ['tests/**/*.mjs', 'i18n/**/*.mjs', 'explore/**/*.mjs'],
    languageOptions: {sourceType: 'module', globals: {...globals.node, ...globals.browser}}},
 ];

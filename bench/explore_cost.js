@@ -1,0 +1,108 @@
+// What the Explore view costs: the program's page at full speed with the view shown and its
+// pendulum animating, and with the view opened and closed again, each as a ratio to the same page
+// without it, measured in the same round so that the load of the machine falls out. Each page in
+// a tab of its own, 1280 x 2000 so that the program's picture and the view are both on screen;
+// only the one measured runs (the others paused, their view in a tab behind). Processor time of
+// the whole browser and its renderers from /proc; medians over the rounds at the end.
+//
+//   node bench/explore_cost.js SITE_DIR [ROUNDS] [SECONDS]
+//   (bench/explore_cost.sh runs it)
+'use strict';
+const fs = require('fs');
+const {cpuOver, median, openSite, screenReader, sleep} = require('./browser_bench');
+
+const siteDir = process.argv[2] || 'build-web/site';
+const rounds = Number(process.argv[3] || 5);
+const seconds = Number(process.argv[4] || 10);
+const kViewport = {width: 1280, height: 2000};
+
+async function main() {
+  const {url, browser, root, page, close} = await openSite(siteDir, {viewport: kViewport});
+  try {
+    const entries = [];
+    for (const name of ['page alone', 'Explore shown, animating', 'Explore opened, closed']) {
+      const tab = entries.length === 0 ? page : await browser.newPage();
+      await tab.setViewport(kViewport);
+      await tab.bringToFront();
+      // A start that never flips runs to the 20 s limit: over 16 s of animation.
+      await tab.goto(name === 'page alone' ? url : url + '#explore=until=flip&omega=0&angle1=0.3');
+      const {screenText, waitFor} = screenReader(tab);
+      let text = '';
+      for (const end = Date.now() + 15000; Date.now() < end && !/Graphics adapter|double pendulum/.test(text);) {
+        text = await screenText();
+        await sleep(50);
+      }
+      if (text.includes('Graphics adapter')) {  // the first visit of this site
+        await tab.keyboard.press('Enter');
+        await waitFor('Use the + and -');
+        await tab.keyboard.press('Enter');
+      }
+      await waitFor('double pendulum');
+      if (name !== 'page alone') {
+        await tab.waitForFunction(() => document.getElementById('explore-status').dataset.state === 'running');
+        if (name.includes('closed')) await tab.click('#show-explore');
+      }
+      await tab.evaluate(() => window.scrollTo(0, 0));
+      await tab.focus('#screen-area');
+      await tab.keyboard.press('p');
+      await waitFor('integrations');
+      entries.push({name, tab, animating: name.includes('animating')});
+    }
+    await sleep(5000);
+
+    const steps = async tab => {
+      await tab.keyboard.press('p');
+      const text = await screenReader(tab).waitFor('integrations');
+      await tab.keyboard.press('x');
+      return Number(/-- +(\d+) +integrations/.exec(text)[1]);
+    };
+    const measure = async ({tab, animating}) => {
+      await tab.bringToFront();
+      await tab.focus('#screen-area');
+      await tab.keyboard.press('x');
+      // A fresh start of the view's pendulum, which goes on for 20 s of its time.
+      if (animating) await tab.evaluate(() => document.querySelector('#explore-form button[type=submit]').click());
+      await sleep(1000);
+      const before = await steps(tab);
+      const start = Date.now();
+      const cpu = await cpuOver(root, seconds * 1000);
+      const frames = (await steps(tab) - before) / ((Date.now() - start) / 1000);
+      const state = await tab.$eval('#explore-status', s => s.dataset.state);
+      await tab.keyboard.press('p');
+      await screenReader(tab).waitFor('integrations');
+      return {cpu, frames, state};
+    };
+
+    const figures = new Map(entries.map(e => [e.name, {ratio: [], renderer: [], all: [], frames: []}]));
+    for (let round = 1; round <= rounds; round++) {
+      const results = new Map();
+      for (const entry of entries) results.set(entry.name, await measure(entry));
+      const alone = results.get('page alone');
+      const parts = [];
+      for (const [name, {cpu, frames, state}] of results) {
+        const f = figures.get(name);
+        f.ratio.push(cpu.all / alone.cpu.all);
+        f.renderer.push(cpu.renderer / alone.cpu.renderer);
+        f.all.push(cpu.all);
+        f.frames.push(frames);
+        parts.push(`${name} ${cpu.all.toFixed(1)} % (renderer ${cpu.renderer.toFixed(1)} %), ` +
+                   `${frames.toFixed(2)} steps a second, view ${state}`);
+      }
+      const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
+      console.log(`round ${round} (load ${load}): ${parts.join('; ')}`);
+    }
+    const range = values => `${Math.min(...values).toFixed(3)} to ${Math.max(...values).toFixed(3)}`;
+    console.log(`medians of ${rounds} rounds, whole browser as a ratio to the page alone (renderers alone):`);
+    for (const [name, f] of figures) {
+      console.log(`  ${name}: ${median(f.ratio).toFixed(3)}x (${range(f.ratio)}; renderers ` +
+                  `${median(f.renderer).toFixed(3)}x), ${median(f.all).toFixed(1)} % of a core, ` +
+                  `${Math.min(...f.frames).toFixed(2)} to ${Math.max(...f.frames).toFixed(2)} steps a second`);
+    }
+  } finally {
+    await close();
+  }
+}
+main().catch(error => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,339 @@
+// The Explore view: the site's maps, a pendulum of any start (chosen on a map, dragged by a rod
+// or typed into the fields), the time it stays predictable as the map's own model gives it, a
+// link for the start and, where the program can make the start, a shared run that plays it in
+// the program's screen. It lives beside the program and never touches it; hidden, it costs
+// nothing.
+import {t} from '../page/words.js';
+import {maps} from './maps.js';
+import {makeMapView, titleOf} from './map_view.js';
+import {makePendulumView} from './pendulum_view.js';
+import {makeGapPlot} from './gap_plot.js';
+import {Outcome, View, loadModel, ModelError} from './model.js';
+import {LinkError, exploreLink, isExploreLink, kSettingNames, parseExploreLink} from './link.js';
+
+// The map's defaults, as its options name them.
+const kDefaults = Object.freeze({until: 'part', angle1: '0', angle2: '0', omega: '7',
+  domega: '0.01', ratio: '2', mass: '0.5', step: '0.02'});
+const kLimitSeconds = 20;
+
+const view = document.getElementById('explore-view');
+const openButton = document.getElementById('show-explore');
+openButton.textContent = t('explore.open');
+openButton.title = t('explore.open_title');
+
+function element(tag, properties = {}, ...children) {
+  const node = Object.assign(document.createElement(tag), properties);
+  node.append(...children);
+  return node;
+}
+
+// The view's markup, made here so that index.html only holds its place.
+const heading = element('h2', {id: 'explore-title', textContent: t('explore.title')});
+const closeButton = element('button', {type: 'button', className: 'link',
+  textContent: t('explore.close')});
+const lead = element('p', {className: 'explore-lead', textContent: t('explore.lead')});
+const mapChoice = element('div', {className: 'explore-maps', role: 'group'});
+mapChoice.setAttribute('aria-label', t('explore.map_label'));
+const mapButtons = maps.map(map => {
+  const button = element('button', {type: 'button', textContent: t(`explore.map.${map.id}`)});
+  button.dataset.map = map.id;
+  mapChoice.append(button);
+  return button;
+});
+const mapCanvas = element('canvas', {id: 'explore-map'});
+mapCanvas.setAttribute('role', 'img');
+const cellLine = element('p', {id: 'explore-cell', className: 'explore-cell'});
+cellLine.textContent = t('explore.cell_hint');
+const pendulumCanvas = element('canvas', {id: 'explore-pendulum'});
+pendulumCanvas.setAttribute('role', 'img');
+pendulumCanvas.setAttribute('aria-label', t('explore.pendulum_label'));
+const status = element('p', {id: 'explore-status', role: 'status'});
+const clock = element('span', {id: 'explore-clock'});
+clock.setAttribute('aria-hidden', 'true');
+const gapTitle = element('p', {className: 'explore-gap-title', textContent: t('explore.gap_label')});
+const gapCanvas = element('canvas', {id: 'explore-gap'});
+gapCanvas.setAttribute('role', 'img');
+gapCanvas.setAttribute('aria-label', t('explore.gap_label'));
+
+const form = element('form', {id: 'explore-form', noValidate: true});
+const fields = {};
+const whys = {};
+for (const name of kSettingNames) {
+  const id = `explore-${name}`;
+  let input;
+  if (name === 'until') {
+    input = element('select', {id, name});
+    for (const value of ['part', 'flip', 'flip-either']) {
+      input.append(element('option', {value, textContent: t(`explore.until.${value.replace('-', '_')}`)}));
+    }
+  } else {
+    input = element('input', {id, name, type: 'text', inputMode: 'decimal', autocomplete: 'off',
+      spellcheck: false});
+  }
+  const why = element('span', {id: `${id}-why`, className: 'explore-why'});
+  input.setAttribute('aria-describedby', why.id);
+  const label = element('label', {htmlFor: id, textContent: t(`explore.field.${name}`)});
+  form.append(element('div', {className: 'explore-field'}, label, input, why));
+  fields[name] = input;
+  whys[name] = why;
+}
+const startButton = element('button', {type: 'submit', textContent: t('explore.start')});
+const shareButton = element('button', {type: 'button', id: 'explore-share',
+  textContent: t('explore.share')});
+const shareField = element('input', {id: 'explore-link', readOnly: true, hidden: true});
+shareField.setAttribute('aria-label', t('explore.link_label'));
+const watchButton = element('button', {type: 'button', id: 'explore-watch',
+  textContent: t('explore.watch')});
+const watchNote = element('span', {id: 'explore-watch-note', className: 'explore-why'});
+form.append(element('div', {className: 'explore-actions'}, startButton, shareButton, watchButton,
+    watchNote, shareField));
+
+view.append(
+    element('div', {className: 'caption-head'}, heading, closeButton), lead,
+    element('div', {className: 'explore-grid'},
+        element('div', {className: 'explore-map-cell'}, mapChoice, mapCanvas, cellLine),
+        element('div', {className: 'explore-pendulum-cell'}, pendulumCanvas,
+            element('div', {className: 'explore-status-line'}, status, clock), gapTitle, gapCanvas)),
+    form);
+view.setAttribute('aria-labelledby', heading.id);
+
+let model = null;
+let shownMap = maps[0];
+let running = false;
+let animation = 0;
+let settled = false;  // the outcome has been told
+// The views, made once the procedures they call are defined (below).
+let mapView = null;
+let pendulum = null;
+let gap = null;
+// What an animation frame runs: step, once it is defined.
+let onFrame = null;
+
+function values() {
+  return Object.fromEntries(kSettingNames.map(name => [name, fields[name].value.trim()]));
+}
+
+function fill(settings) {
+  for (const name of kSettingNames) fields[name].value = settings[name] ?? kDefaults[name];
+}
+
+function outcomeText(kind, until, seconds) {
+  if (kind === 'none') return t('explore.status.none', {seconds: String(kLimitSeconds)});
+  if (kind === 'failed') return t('explore.status.failed', {seconds});
+  return t(until === 'part' ? 'explore.status.parted' : 'explore.status.flipped', {seconds});
+}
+
+function describeCell(map, at) {
+  if (!at) {
+    cellLine.textContent = t('explore.cell_hint');
+    return;
+  }
+  cellLine.textContent = t('explore.cell', {
+    xName: map.x.quantity, x: at.cell.x, yName: map.y.quantity, y: at.cell.y,
+    outcome: outcomeText(at.cell.kind, map.settings.until, at.cell.seconds),
+  });
+}
+
+function tell(state, text, seconds) {
+  status.dataset.state = state;
+  status.textContent = text;
+  if (seconds === undefined) {
+    delete status.dataset.seconds;
+  } else {
+    status.dataset.seconds = seconds;
+  }
+}
+
+function refuse(setting, why) {
+  if (setting && whys[setting]) {
+    whys[setting].textContent = why;
+    fields[setting].setAttribute('aria-invalid', 'true');
+  }
+  tell('refused', t('explore.status.refused', {why}));
+}
+
+function stop() {
+  running = false;
+  if (animation) cancelAnimationFrame(animation);
+  animation = 0;
+}
+
+function schedule() {
+  if (running && !animation && !view.hidden && !document.hidden) {
+    animation = requestAnimationFrame(onFrame);
+  }
+}
+
+function showFrame(v) {
+  const failed = v[View.outcome] === Outcome.failed;
+  pendulum.draw({shown: !failed, length2: v[View.length2], theta1A: v[View.theta1A],
+    theta2A: v[View.theta2A], theta1B: v[View.theta1B], theta2B: v[View.theta2B]});
+  // The clock's text a few times a second: a text changed every frame costs the page a layout.
+  if (v[View.frame] % 8 === 0 || v[View.ended]) {
+    clock.textContent = t('explore.clock', {seconds: (v[View.frame] * v[View.stepSize]).toFixed(2)});
+  }
+}
+
+// One frame of the model a frame of the display: the program's pace at full speed.
+function step() {
+  animation = 0;
+  if (!running) return;
+  model.advance(1);
+  const v = model.view();
+  const seconds = v[View.frame] * v[View.stepSize];
+  gap.add(seconds, v[View.separation]);
+  showFrame(v);
+  const outcome = v[View.outcome];
+  if (!settled && outcome !== Outcome.pending) {
+    settled = true;
+    const kind = {[Outcome.event]: 'event', [Outcome.failed]: 'failed', [Outcome.limit]: 'none'}[outcome];
+    const time = model.seconds();
+    tell(kind === 'event' ? (fields.until.value === 'part' ? 'parted' : 'flipped') : kind,
+        outcomeText(kind, fields.until.value, time), time);
+  }
+  if (v[View.ended]) {
+    running = false;
+    gap.flush();
+    return;
+  }
+  schedule();
+}
+
+// The pendulum of the fields' start, from its start.
+function startFromFields() {
+  if (!model) return;
+  stop();
+  for (const name of kSettingNames) {
+    whys[name].textContent = '';
+    fields[name].removeAttribute('aria-invalid');
+  }
+  shareField.hidden = true;
+  try {
+    model.start(values());
+  } catch (error) {
+    if (!(error instanceof ModelError)) throw error;
+    refuse(error.setting, error.message);
+    pendulum.draw({shown: false});
+    return;
+  }
+  try {
+    model.runLink();
+    watchButton.disabled = false;
+    watchNote.textContent = '';
+  } catch (error) {
+    watchButton.disabled = true;
+    watchNote.textContent = t('explore.watch_cannot', {why: error.message});
+  }
+  settled = false;
+  tell('running', t('explore.status.watching'));
+  gap.restart(kLimitSeconds);
+  showFrame(model.view());
+  running = true;
+  schedule();
+}
+
+function chooseCell(map, at) {
+  fill(map.startOf(at.i, at.j));
+  startFromFields();
+}
+
+function showMap(map) {
+  shownMap = map;
+  for (const button of mapButtons) button.setAttribute('aria-pressed', String(button.dataset.map === map.id));
+  mapCanvas.setAttribute('aria-label', titleOf(map));
+  mapView.show(map);
+}
+
+function dragRod(rod, angle) {
+  stop();
+  fields[rod].value = angle.toFixed(3);
+  const pose = {shown: true, length2: Number(fields.ratio.value) || 2,
+    theta1A: Number(fields.angle1.value) || 0, theta2A: Number(fields.angle2.value) || 0};
+  pendulum.draw(pose);
+}
+
+function pageAddress() {
+  return location.href.slice(0, location.href.length - location.hash.length);
+}
+
+async function open() {
+  view.hidden = false;
+  openButton.setAttribute('aria-expanded', 'true');
+  if (!model) {
+    tell('loading', t('explore.loading'));
+    model = await loadModel();
+  }
+  showMap(shownMap);
+  return model;
+}
+
+function close() {
+  stop();
+  view.hidden = true;
+  openButton.setAttribute('aria-expanded', 'false');
+  if (isExploreLink(location.hash)) history.replaceState(null, '', pageAddress());
+}
+
+async function openLink() {
+  await open();
+  let settings;
+  try {
+    settings = parseExploreLink(location.hash);
+  } catch (error) {
+    if (!(error instanceof LinkError)) throw error;
+    fill({});
+    tell('refused', t('explore.link_refused', {why: error.message}));
+    return;
+  }
+  fill(settings);
+  startFromFields();
+  view.scrollIntoView({block: 'start'});
+}
+
+onFrame = step;
+mapView = makeMapView(mapCanvas, {onHover: describeCell, onChoose: chooseCell});
+pendulum = makePendulumView(pendulumCanvas, {onDrag: dragRod, onDrop: () => startFromFields()});
+gap = makeGapPlot(gapCanvas);
+
+openButton.addEventListener('click', async () => {
+  if (!view.hidden) {
+    close();
+    return;
+  }
+  await open();
+  if (!running && status.dataset.state === 'loading') {
+    fill({});
+    startFromFields();
+  } else {
+    schedule();
+  }
+  view.scrollIntoView({block: 'start'});
+});
+closeButton.addEventListener('click', close);
+mapButtons.forEach((button, k) => button.addEventListener('click', () => showMap(maps[k])));
+form.addEventListener('submit', event => {
+  event.preventDefault();
+  startFromFields();
+});
+for (const name of kSettingNames) fields[name].addEventListener('change', () => startFromFields());
+shareButton.addEventListener('click', () => {
+  const link = exploreLink(pageAddress(), values());
+  shareField.value = link;
+  shareField.hidden = false;
+  shareField.select();
+  if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
+});
+watchButton.addEventListener('click', () => {
+  try {
+    location.href = pageAddress() + model.runLink();
+  } catch (error) {
+    if (!(error instanceof ModelError)) throw error;
+    watchNote.textContent = t('explore.watch_cannot', {why: error.message});
+  }
+});
+document.addEventListener('visibilitychange', schedule);
+window.addEventListener('hashchange', () => {
+  if (isExploreLink(location.hash)) openLink();
+});
+fill({});
+if (isExploreLink(location.hash)) openLink();

@@ -1,0 +1,146 @@
+// The chosen start's two pendulums at the page's resolution, in the program's colours (blue rods
+// and green weights for the first, red and magenta for the second, drawn on top), and the handles
+// that set a start: a pointer or a finger on either bob or rod drags that rod's angle.
+const kColours = {
+  a: {rod: '#5555ff', bob: '#55ff55'},
+  b: {rod: '#ff5555', bob: '#ff55ff'},
+};
+// A finger's target: at least 44 CSS pixels across.
+export const kHandleRadius = 22;
+
+export function makePendulumView(canvas, {onDrag, onDrop}) {
+  let pose = null;
+  let dragging = null;
+  // Where the last frame drew, in CSS pixels: the next clears only that and its own place, so
+  // that a frame changes a small part of the canvas, not all of it.
+  let drawnBox = null;
+
+  function geometry() {
+    const width = canvas.clientWidth;
+    const height = canvas.clientHeight;
+    const reach = 1 + pose.length2;
+    const scale = Math.min(width, height) / 2 * 0.86 / reach;
+    return {width, height, scale, pivot: {x: width / 2, y: height / 2}};
+  }
+
+  function bobs(g, theta1, theta2) {
+    const upper = {x: g.pivot.x + g.scale * Math.sin(theta1), y: g.pivot.y + g.scale * Math.cos(theta1)};
+    const lower = {
+      x: upper.x + g.scale * pose.length2 * Math.sin(theta2),
+      y: upper.y + g.scale * pose.length2 * Math.cos(theta2),
+    };
+    return {upper, lower};
+  }
+
+  function draw(newPose) {
+    if (newPose) pose = newPose;
+    const ratio = window.devicePixelRatio || 1;
+    const width = canvas.clientWidth;
+    const height = canvas.clientHeight;
+    const resized = canvas.width !== Math.round(width * ratio) ||
+        canvas.height !== Math.round(height * ratio);
+    if (resized) {
+      canvas.width = Math.round(width * ratio);
+      canvas.height = Math.round(height * ratio);
+    }
+    // Opaque: the compositor need not blend it with what lies under it.
+    const c = canvas.getContext('2d', {alpha: false});
+    c.setTransform(ratio, 0, 0, ratio, 0, 0);
+    c.fillStyle = '#000';
+    if (!pose || !pose.shown || resized || !drawnBox) {
+      c.fillRect(0, 0, width, height);
+    } else {
+      c.fillRect(drawnBox.left, drawnBox.top, drawnBox.right - drawnBox.left,
+          drawnBox.bottom - drawnBox.top);
+    }
+    drawnBox = null;
+    if (!pose || !pose.shown) return;
+    const g = geometry();
+    const reach = (x, y) => {
+      const margin = 10;
+      drawnBox = drawnBox || {left: x, top: y, right: x, bottom: y};
+      drawnBox.left = Math.min(drawnBox.left, Math.floor(x - margin));
+      drawnBox.top = Math.min(drawnBox.top, Math.floor(y - margin));
+      drawnBox.right = Math.max(drawnBox.right, Math.ceil(x + margin));
+      drawnBox.bottom = Math.max(drawnBox.bottom, Math.ceil(y + margin));
+    };
+    const one = (theta1, theta2, colours) => {
+      const {upper, lower} = bobs(g, theta1, theta2);
+      for (const p of [g.pivot, upper, lower]) reach(p.x, p.y);
+      c.strokeStyle = colours.rod;
+      c.lineWidth = 3;
+      c.beginPath();
+      c.moveTo(g.pivot.x, g.pivot.y);
+      c.lineTo(upper.x, upper.y);
+      c.lineTo(lower.x, lower.y);
+      c.stroke();
+      c.fillStyle = colours.bob;
+      for (const bob of [upper, lower]) {
+        c.beginPath();
+        c.arc(bob.x, bob.y, 7, 0, 2 * Math.PI);
+        c.fill();
+      }
+    };
+    one(pose.theta1A, pose.theta2A, kColours.a);
+    if (pose.theta1B !== undefined) one(pose.theta1B, pose.theta2B, kColours.b);
+    c.fillStyle = '#aaa';
+    c.beginPath();
+    c.arc(g.pivot.x, g.pivot.y, 3, 0, 2 * Math.PI);
+    c.fill();
+  }
+
+  function pointOf(event) {
+    const rect = canvas.getBoundingClientRect();
+    return {x: event.clientX - rect.left, y: event.clientY - rect.top};
+  }
+
+  // The rod a point takes: the one whose bob or rod is nearer, within a handle's reach.
+  function rodAt(point) {
+    if (!pose) return null;
+    const g = geometry();
+    const {upper, lower} = bobs(g, pose.theta1A, pose.theta2A);
+    const distance = (p, a, b) => {
+      const dx = b.x - a.x;
+      const dy = b.y - a.y;
+      const along = Math.max(0, Math.min(1, ((p.x - a.x) * dx + (p.y - a.y) * dy) /
+          (dx * dx + dy * dy || 1)));
+      return Math.hypot(p.x - a.x - along * dx, p.y - a.y - along * dy);
+    };
+    const toUpper = distance(point, g.pivot, upper);
+    const toLower = distance(point, upper, lower);
+    if (Math.min(toUpper, toLower) > kHandleRadius) return null;
+    return toLower <= toUpper ? 'angle2' : 'angle1';
+  }
+
+  function angleAt(point, rod) {
+    const g = geometry();
+    const from = rod === 'angle1' ? g.pivot : bobs(g, pose.theta1A, pose.theta2A).upper;
+    return Math.atan2(point.x - from.x, point.y - from.y);
+  }
+
+  canvas.addEventListener('pointerdown', event => {
+    const rod = rodAt(pointOf(event));
+    if (!rod) return;
+    dragging = rod;
+    canvas.setPointerCapture(event.pointerId);
+    event.preventDefault();
+    onDrag(rod, angleAt(pointOf(event), rod));
+  });
+  canvas.addEventListener('pointermove', event => {
+    if (dragging) {
+      onDrag(dragging, angleAt(pointOf(event), dragging));
+    } else {
+      canvas.style.cursor = rodAt(pointOf(event)) ? 'grab' : '';
+    }
+  });
+  const drop = () => {
+    if (!dragging) return;
+    dragging = null;
+    onDrop();
+  };
+  canvas.addEventListener('pointerup', drop);
+  canvas.addEventListener('pointercancel', drop);
+  new ResizeObserver(() => draw()).observe(canvas);
+
+  return {draw, dragging: () => dragging !== null};
+}
