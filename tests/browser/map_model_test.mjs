@@ -76,6 +76,40 @@ for (const { name, options } of maps) {
   console.log(`${name}: CSV ${ours === desktop ? 'byte-identical' : 'DIFFERENT'} (${desktop.length} bytes), ${cells} pairs run to their cell's frame`);
 }
 
+// Options the desktop map refuses are refused with its message, and the map set before stays;
+// a cell outside the map, or any cell before a map, is refused.
+const refusals = [['--frobnicate'], ['--x', 'angle1:0:1:0'], ['--x', 'angle1:0:1:4', '--angle1', '0.3'],
+  ['--seconds']];
+const lastMap = maps[maps.length - 1].options;
+for (const options of refusals) {
+  let desktopMessage = '';
+  try {
+    execFileSync(resolve(desktopMap), options, { cwd: work, stdio: 'pipe' });
+  } catch (refused) {
+    desktopMessage = refused.stderr.toString().trim().replace(/^ondrevi2-map: /, '');
+  }
+  const taken = set(options);
+  const ours = model.UTF8ToString(model._ondrevi2_explore_error());
+  if (!desktopMessage || taken || ours !== desktopMessage) {
+    fail(`${options.join(' ')}: the desktop map "${desktopMessage}", the module ${taken ? 'took it' : `"${ours}"`}`);
+  }
+}
+const [lastX, lastY] = [lastMap[1], lastMap[3]].map((axis) => Number(axis.split(':')[3]));
+const outside = [[-1, 0], [0, -1], [lastX, 0], [0, lastY]];
+if (model._ondrevi2_explore_cell(lastX - 1, lastY - 1) === 0) fail('the map set before the refusals is gone');
+for (const [i, j] of outside) {
+  if (model._ondrevi2_explore_cell(i, j) !== 0 || model._ondrevi2_explore_start_cell(i, j) !== 0) {
+    fail(`cell ${i},${j} outside the map was taken`);
+  }
+}
+if (model._ondrevi2_explore_run_link() !== 0) fail('a map\'s cell was given a run link');
+model._ondrevi2_explore_defaults();
+if (model._ondrevi2_explore_cell(0, 0) !== 0 || model._ondrevi2_explore_start_cell(0, 0) !== 0
+    || model._ondrevi2_explore_map_csv() !== 0) {
+  fail('a cell was taken with no map set');
+}
+console.log(`refusals: ${refusals.length} options as the desktop map refuses them, ${outside.length} cells outside`);
+
 const timed = (run) => {
   const start = process.hrtime.bigint();
   run();
