@@ -4,8 +4,9 @@
 //
 //   node --test web/tests/NAME.test.js
 //
-// ONDREVI2_SITE (default build-web-test/site), ONDREVI2_HEADLESS (default build/ondrevi2-headless)
-// and ONDREVI2_TEST_OUT (default a new folder under the system's temporary folder) say where.
+// ONDREVI2_SITE (default build-web-test/site), ONDREVI2_HEADLESS (default build/ondrevi2-headless),
+// ONDREVI2_MAP (default build/ondrevi2-map: the Explore view's test makes maps with it) and
+// ONDREVI2_TEST_OUT (default a new folder under the system's temporary folder) say where.
 'use strict';
 const assert = require('node:assert');
 const crypto = require('node:crypto');
@@ -22,6 +23,7 @@ const kRoot = path.resolve(__dirname, '../..');
 const config = {
   site: path.resolve(process.env.ONDREVI2_SITE || path.join(kRoot, 'build-web-test/site')),
   headless: path.resolve(process.env.ONDREVI2_HEADLESS || path.join(kRoot, 'build/ondrevi2-headless')),
+  map: path.resolve(process.env.ONDREVI2_MAP || path.join(kRoot, 'build/ondrevi2-map')),
   out: process.env.ONDREVI2_TEST_OUT || fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-browser-')),
 };
 fs.mkdirSync(config.out, {recursive: true});
@@ -49,6 +51,9 @@ async function serve(folder, headers = {}) {
 
 // Debian's chromium headless, quiet and alone (CHROMIUM names another).
 const chromium = () => puppeteer.launch(staticServer.chromiumOptions());
+// Headless firefox-esr (FIREFOX names another). It keeps one profile for the browser.
+const firefox = () => puppeteer.launch({
+  browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true});
 
 // A page in a browser context of its own (storage of its own); the page's errors are collected
 // and `close()` fails on any.
@@ -509,7 +514,7 @@ async function shareLink(page) {
 }
 
 module.exports = {
-  config, kVideoDat, expect, serve, chromium, freshPage, waitFor, lasting, settle, screenText,
+  config, kVideoDat, expect, serve, chromium, firefox, freshPage, waitFor, lasting, settle, screenText,
   waitForText, framesPass, canvasDigest, expectAnimating, firstRunToMainScreen, waitIn, catalogue, pause, expectPlotting,
   storedVideoDat, storeVideoDat, headless, desktopText, desktopPicture, checkedLink, readPng,
   rgbDigest, comparePictures, twiceTheScreen, shownPictures, expectShown, canvasSize,

@@ -5,15 +5,13 @@
 // FIREFOX names the browser (default /usr/bin/firefox-esr).
 'use strict';
 const {after, before, test} = require('node:test');
-const puppeteer = require('puppeteer-core');
 const d = require('./driver');
 const {expect} = d;
 
 let site, browser;
 before(async () => {
   site = await d.serve(d.config.site);
-  browser = await puppeteer.launch({
-    browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true});
+  browser = await d.firefox();
 });
 after(async () => {
   await browser.close();
