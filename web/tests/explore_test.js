@@ -116,7 +116,8 @@ async function linksInBrowser(browser, url, starts, which) {
 function boxesOf(page) {
   return page.evaluate(() => {
     const parts = [...document.querySelectorAll(
-        '#explore-view h2, #explore-view button, #explore-view canvas, #explore-view label, ' +
+        '#explore-view h2, #explore-view button, #explore-view canvas, #explore-view img, ' +
+        '#explore-view svg, #explore-view label, ' +
         '#explore-view input:not([hidden]), #explore-view select, #explore-status, #explore-clock, ' +
         '#explore-cell, .explore-gap-title, .explore-lead')];
     return parts.filter(e => e.getClientRects().length).map(e => {
