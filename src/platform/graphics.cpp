@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "platform/raster.h"
 #include "platform/screen.h"
+#include "platform/text_cells.h"
 
 namespace platform {
 namespace {
@@ -90,6 +91,8 @@ inline void FillClipped(long double left, long double top, long double right, lo
     const auto row = screen.pixels.begin() + y * screen.width;
     std::fill(row + first, row + last + 1, colour);
   }
+  ForgetPrintedCells(static_cast<int>(first), static_cast<int>(WholeToInteger(fromY)),
+                     static_cast<int>(last), static_cast<int>(WholeToInteger(toY)));
 }
 
 struct MappedCorners {
@@ -149,6 +152,7 @@ void ClearScreen() {
     FillClipped(screen.viewLeft, screen.viewTop, screen.viewRight, screen.viewBottom, 0);
   } else {
     std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
+    std::fill(screen.printed.begin(), screen.printed.end(), ' ');
     screen.cursorRow = 1;
     screen.cursorColumn = 1;
   }

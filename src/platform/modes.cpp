@@ -54,6 +54,7 @@ ScreenState ClearedScreen(const ModeInfo& info) {
   cleared.colours = info.colours;
   cleared.circleAspect256 = info.circleAspect256;
   cleared.pixels.assign(static_cast<std::size_t>(info.width) * info.height, 0);
+  cleared.printed.assign(static_cast<std::size_t>(cleared.textColumns) * info.textRows, ' ');
   cleared.textColour = info.defaultColour;
   cleared.viewRight = info.width - 1;
   cleared.viewBottom = info.height - 1;
@@ -102,6 +103,7 @@ void SetTextSize(int columns, int rows) {
   if (columns != 80 || rows != info->textRows) RaiseError(kIllegalFunctionCall);
   // Like any change of the text size, this clears the screen and homes the cursor.
   std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
+  std::fill(screen.printed.begin(), screen.printed.end(), ' ');
   screen.cursorRow = 1;
   screen.cursorColumn = 1;
   ++screen.generation;

@@ -36,6 +36,10 @@ struct ScreenState {
   int colours = 16;
   int circleAspect256 = 256;
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(640 * 400, 0);
+  // The code last printed in each text cell, row by row (textColumns a row), a space where none
+  // was since the cell was last cleared. A side record for readers of the screen's text: the
+  // program never reads it, and drawing never looks at it.
+  std::vector<std::uint8_t> printed = std::vector<std::uint8_t>(80 * 25, ' ');
 
   int cursorRow = 1;
   int cursorColumn = 1;

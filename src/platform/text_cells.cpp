@@ -11,6 +11,14 @@
 
 namespace platform {
 
+namespace {
+
+std::uint8_t* PrintedRow(int row) {
+  return screen.printed.data() + static_cast<std::size_t>(row - 1) * screen.textColumns;
+}
+
+}  // namespace
+
 void DrawCell(int row, int column, std::uint8_t code) {
   const std::span<const std::uint8_t> glyph = GlyphRows(screen.cellHeight, code);
   const std::uint8_t ink =
@@ -26,6 +34,7 @@ void DrawCell(int row, int column, std::uint8_t code) {
       line[x] = GlyphPixelSet(rowBits, code, x - left) ? ink : std::uint8_t{0};
     }
   }
+  PrintedRow(row)[column - 1] = code;
   ++screen.generation;
 }
 
@@ -39,7 +48,28 @@ void ScrollTextArea() {
   const auto lastRow = areaEnd - static_cast<std::ptrdiff_t>(cellLines * width);
   std::copy(begin + static_cast<std::ptrdiff_t>(cellLines * width), areaEnd, begin);
   std::fill(lastRow, areaEnd, std::uint8_t{0});
+  const int areaRows = screen.textRows - 1;
+  if (areaRows >= 1) {
+    std::copy(PrintedRow(2), PrintedRow(areaRows + 1), PrintedRow(1));
+    std::fill(PrintedRow(areaRows), PrintedRow(areaRows + 1), std::uint8_t{' '});
+  }
   ++screen.generation;
+}
+
+void ForgetPrintedCells(int left, int top, int right, int bottom) {
+  // The cells whose first and last pixels both lie inside.
+  const auto firstCell = [](int from, int size) { return (from + size - 1) / size; };
+  const int fromColumn = firstCell(left, screen.cellWidth);
+  const int toColumn = std::min((right + 1) / screen.cellWidth, screen.textColumns) - 1;
+  const int fromRow = firstCell(top, screen.cellHeight);
+  // A last row the screen's bottom cuts is whole once its visible lines are.
+  const int lastLine =
+      bottom >= screen.height - 1 ? screen.textRows * screen.cellHeight - 1 : bottom;
+  const int toRow = std::min((lastLine + 1) / screen.cellHeight, screen.textRows) - 1;
+  for (int row = fromRow; row <= toRow; ++row) {
+    std::uint8_t* line = PrintedRow(row + 1);
+    for (int column = fromColumn; column <= toColumn; ++column) line[column] = ' ';
+  }
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // (page_captures.cpp); the page turns the picture into a PNG (a canvas keeps exact pixels) and,
 // where the browser can encode H.264, an MP4 recording of the same frames into a video
 // (WebCodecs, muxed by vendor/mp4-muxer).
+import {avcConfigFor} from './avc_config.js';
+import {decodeTimes} from './decode_times.js';
 import {on, program, running} from './program.js';
 
 const kWidth = 1280;
@@ -68,6 +70,18 @@ function loadMuxer() {
   return muxerLoaded;
 }
 
+// The encoder's metadata with the avcC record made sound from the key frame it came with.
+function withAvcConfig(chunk, meta) {
+  const description = meta && meta.decoderConfig && meta.decoderConfig.description;
+  if (!description) return meta;
+  const sample = new Uint8Array(chunk.byteLength);
+  chunk.copyTo(sample);
+  const bytes = ArrayBuffer.isView(description)
+      ? new Uint8Array(description.buffer, description.byteOffset, description.byteLength)
+      : new Uint8Array(description);
+  return {...meta, decoderConfig: {...meta.decoderConfig, description: avcConfigFor(bytes, sample)}};
+}
+
 // One recording at a time, in one of four states the button shows: idle ("record"), starting
 // (an MP4's muxer and encoder being made), recording ("stop recording"), saving (the file being
 // made). A click counts only while idle or recording.
@@ -121,10 +135,20 @@ async function startMp4() {
     fastStart: 'in-memory',
   });
   let broken = null;
+  // The encoder's chunks in decode order, muxed at the end, once their decode times are known.
+  const chunks = [];
   const encoder = new VideoEncoder({
-    output: (chunk, meta) => muxer.addVideoChunk(chunk, meta),
+    output: (chunk, meta) => chunks.push({chunk, meta}),
     error: error => { broken = error; },
   });
+  const mux = () => {
+    const times = decodeTimes(chunks.map(({chunk}) => chunk.timestamp));
+    chunks.forEach(({chunk, meta}, k) => {
+      const {decoded, shown} = times[k];
+      muxer.addVideoChunk(chunk, withAvcConfig(chunk, meta), shown, shown - decoded);
+    });
+    muxer.finalize();
+  };
   const close = () => { if (encoder.state !== 'closed') encoder.close(); };
   try {
     encoder.configure({codec: kMp4Codec, width: kWidth, height: kHeight, bitrate: 4e6, framerate: 50});
@@ -159,7 +183,7 @@ async function startMp4() {
       if (broken) throw broken;
       await encoder.flush();
       if (broken) throw broken;
-      muxer.finalize();
+      mux();
       download(new Blob([muxer.target.buffer], {type: 'video/mp4'}), 'ondrevi2.mp4');
       stopped();
     } catch (error) {

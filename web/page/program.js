@@ -58,6 +58,12 @@ export const program = {
     if (!running()) return null;
     return Module.UTF8ToString(Module._ondrevi2_screen_text());
   },
+  // The text the program printed, as the screen still shows it: like screenText, but graphics
+  // that happen to look like a glyph read as U+FFFD too; null before the program runs.
+  printedText() {
+    if (!running()) return null;
+    return Module.UTF8ToString(Module._ondrevi2_printed_text());
+  },
   // A number that changes whenever the screen does; null before the program runs.
   screenGeneration() {
     return running() ? Module._ondrevi2_screen_generation() : null;

@@ -8,10 +8,11 @@ const listeners = [];
 let rows = [];
 let state = null;
 
-// One string per text row; a cell that holds graphics rather than a character (a pendulum
-// crossing it) reads as a blank.
+// One string per text row of what the program printed; a cell that holds graphics rather than
+// a character (a pendulum crossing it, even where it looks like "_") reads as a blank, so that
+// the rows change only when the screen's text does.
 function read() {
-  const text = program.screenText();
+  const text = program.printedText();
   if (text === null) return null;
   return text.replace(/\uFFFD/g, ' ').split('\n').slice(0, -1);
 }

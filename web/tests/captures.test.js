@@ -1,8 +1,8 @@
 // "save picture" and "record": the picture saved is the desktop's --scale 2 picture of the same
 // run, a recording of the paused screen is a still GIF, one stopped at once a GIF of one frame,
 // a recording of the animation a GIF whose every frame is a picture of the run in order, and
-// where the browser encodes H.264 an MP4 of 1280 x 960 with a duration. The buttons never reach
-// the program.
+// where the browser encodes H.264 an MP4 of 1280 x 960 with a duration, its avcC box sound and
+// ffmpeg decoding it. The buttons never reach the program.
 'use strict';
 const fs = require('node:fs');
 const {after, before, test} = require('node:test');
@@ -111,7 +111,7 @@ test('"record" saves a GIF of the animation, every frame a picture of the run', 
   await close();
 });
 
-test('"record" as MP4 where the browser encodes H.264: a video of 1280 x 960 with a duration', async t => {
+test('"record" as MP4 where the browser encodes H.264: a sound video of 1280 x 960 with a duration', async t => {
   const {page, close, downloaded} = await mainScreen();
   const offered = await page.$$eval('#record-format option', options => options.map(o => o.value));
   if (!offered.includes('mp4')) {
@@ -123,18 +123,11 @@ test('"record" as MP4 where the browser encodes H.264: a video of 1280 x 960 wit
   await page.click('#record');
   await d.framesPass(page, 70);  // about 1.2 s of the animation
   await page.click('#record');
-  const bytes = fs.readFileSync(await downloaded('ondrevi2.mp4', 20000));
+  const file = await downloaded('ondrevi2.mp4', 20000);
+  const bytes = fs.readFileSync(file);
   expect(bytes.toString('latin1', 4, 8) === 'ftyp', 'not an MP4 file');
-  const video = await page.evaluate(async base64 => {
-    const element = document.createElement('video');
-    element.muted = true;
-    element.src = 'data:video/mp4;base64,' + base64;
-    await new Promise((resolve, reject) => {
-      element.onloadedmetadata = resolve;
-      element.onerror = () => reject(new Error('the video does not load'));
-    });
-    return {size: [element.videoWidth, element.videoHeight], duration: element.duration};
-  }, bytes.toString('base64'));
+  console.log(`# the MP4's avcC: ${d.expectSoundMp4(bytes, file)}`);
+  const video = await d.videoMetadata(page, bytes);
   console.log(`# the MP4: ${bytes.length} bytes, ${JSON.stringify(video)}`);
   expect(JSON.stringify(video.size) === '[1280,960]', `the video is ${video.size}`);
   expect(video.duration > 0.7 && video.duration < 3, `its duration is ${video.duration} s`);

@@ -13,7 +13,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const {execFileSync} = require('node:child_process');
+const {execFileSync, spawnSync} = require('node:child_process');
 const {PNG} = require('pngjs');
 const puppeteer = require('puppeteer-core');
 const staticServer = require('./static_server');
@@ -392,6 +392,104 @@ function gifFrames(page, file) {
   }, fs.readFileSync(file).toString('base64'));
 }
 
+// ---- MP4 recordings ----
+
+// The boxes from `start` to `end` of an MP4's bytes (a Buffer): {type, start, end}, `start` where
+// the box's payload begins.
+function mp4Boxes(bytes, start = 0, end = bytes.length) {
+  const boxes = [];
+  for (let at = start; at + 8 <= end;) {
+    const size = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    expect(size >= 8 && at + size <= end, `the MP4's ${type} box at byte ${at} has size ${size}`);
+    boxes.push({type, start: at + 8, end: at + size});
+    at += size;
+  }
+  return boxes;
+}
+
+// The boxes at `path` (types from the top) below `box`; a sample entry's boxes follow its fields.
+function mp4Find(bytes, path, box = {start: 0, end: bytes.length}) {
+  if (path.length === 0) return [box];
+  const skip = {stsd: 8, avc1: 78}[box.type] || 0;
+  return mp4Boxes(bytes, box.start + skip, box.end).filter(child => child.type === path[0])
+      .flatMap(child => mp4Find(bytes, path.slice(1), child));
+}
+
+// The H.264 parameter sets at the start of the MP4's first sample (4-byte NAL lengths).
+function firstSampleParameterSets(bytes, stbl) {
+  const [stsz] = mp4Find(bytes, ['stsz'], stbl);
+  const [stco] = mp4Find(bytes, ['stco'], stbl);
+  const [co64] = mp4Find(bytes, ['co64'], stbl);
+  expect(stsz && (stco || co64), 'the MP4 has no sample sizes or chunk offsets');
+  const size = bytes.readUInt32BE(stsz.start + 4) || bytes.readUInt32BE(stsz.start + 12);
+  const offset = stco ? bytes.readUInt32BE(stco.start + 8) : Number(bytes.readBigUInt64BE(co64.start + 8));
+  const units = [];
+  for (let at = offset; at + 4 <= offset + size;) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes[at + 4] & 0x1f;
+    if (type !== 7 && type !== 8) break;
+    units.push(bytes.subarray(at + 4, at + 4 + length).toString('hex'));
+    at += 4 + length;
+  }
+  return units;
+}
+
+// Checks that an MP4 recording's bytes are a video a player reads: one avcC box, its one SPS and
+// one PPS each with its own NAL header once (the SPS's next bytes the profile the record names),
+// the same as any the first sample carries, and, where ffmpeg is installed, the file `file`
+// decoded by it without an error. Says what it found.
+function expectSoundMp4(bytes, file) {
+  const stbl = mp4Find(bytes, ['moov', 'trak', 'mdia', 'minf', 'stbl']);
+  expect(stbl.length === 1, `the MP4 has ${stbl.length} sample tables`);
+  const avcC = mp4Find(bytes, ['stsd', 'avc1', 'avcC'], stbl[0]);
+  expect(avcC.length === 1, `the MP4 has ${avcC.length} avcC boxes`);
+  const record = bytes.subarray(avcC[0].start, avcC[0].end);
+  expect(record[0] === 1 && record.length >= 7, `the avcC record: ${record.toString('hex')}`);
+  let at = 5;
+  const sets = count => Array.from({length: count}, () => {
+    const length = record.readUInt16BE(at);
+    at += 2 + length;
+    expect(at <= record.length, `the avcC record is cut short: ${record.toString('hex')}`);
+    return record.subarray(at - length, at);
+  });
+  const sps = sets(record[at++] & 0x1f);
+  const pps = sets(record[at++]);
+  const hex = units => units.map(unit => unit.toString('hex'));
+  const shown = `SPS ${hex(sps)}, PPS ${hex(pps)}`;
+  expect(sps.length === 1 && pps.length === 1, `the avcC record holds ${shown}`);
+  // The High profiles add four bytes of chroma and bit depth; the others nothing.
+  const extension = [100, 110, 122, 144].includes(record[1]) ? 4 : 0;
+  expect(at + extension === record.length, `the avcC record has ${record.length - at} bytes after its PPS`);
+  expect(sps[0][0] === 0x67 && pps[0][0] === 0x68, `the NAL headers: ${shown}`);
+  expect(sps[0].subarray(1, 4).equals(record.subarray(1, 4)),
+         `the SPS's profile is not the record's ${record.subarray(1, 4).toString('hex')}: ${shown}`);
+  const inBand = firstSampleParameterSets(bytes, stbl[0]);
+  expect(inBand.every(unit => unit === hex(sps)[0] || unit === hex(pps)[0]),
+         `the first sample's parameter sets ${inBand} are not the record's ${shown}`);
+  let decoded = 'ffmpeg is not installed: not decoded';
+  const ffmpeg = spawnSync('ffmpeg', ['-nostdin', '-v', 'error', '-i', file, '-f', 'null', '-'], {encoding: 'utf8'});
+  if (!ffmpeg.error) {
+    expect(ffmpeg.status === 0 && ffmpeg.stderr === '', `ffmpeg -v error on ${file}: status ${ffmpeg.status}\n${ffmpeg.stderr}`);
+    decoded = 'ffmpeg decodes it without an error';
+  }
+  return `${shown}; ${inBand.length} parameter sets in the first sample; ${decoded}`;
+}
+
+// The size and duration `page`'s <video> finds in the MP4 `bytes`.
+function videoMetadata(page, bytes) {
+  return page.evaluate(async base64 => {
+    const element = document.createElement('video');
+    element.muted = true;
+    element.src = 'data:video/mp4;base64,' + base64;
+    await new Promise((resolve, reject) => {
+      element.onloadedmetadata = resolve;
+      element.onerror = () => reject(new Error('the video does not load'));
+    });
+    return {size: [element.videoWidth, element.videoHeight], duration: element.duration};
+  }, bytes.toString('base64'));
+}
+
 // "share this run" on `page`: the link it gives.
 async function shareLink(page) {
   await page.click('#share-run');
@@ -403,5 +501,6 @@ module.exports = {
   waitForText, framesPass, canvasDigest, expectAnimating, firstRunToMainScreen, pause, expectPlotting,
   storedVideoDat, storeVideoDat, headless, desktopText, desktopPicture, checkedLink, readPng,
   rgbDigest, comparePictures, twiceTheScreen, shownPictures, expectShown, canvasSize,
-  watchDownloads, gifFrames, shareLink,
+  watchDownloads, gifFrames, shareLink, expectSoundMp4,
+  videoMetadata,
 };

@@ -1,7 +1,8 @@
 // The browser edition in headless firefox-esr, the other browser a class may have: the first run
 // reaches the animating main screen, a paused frame is the desktop's picture of that step, pixel
-// for pixel, and the help page reads as the desktop program's. FIREFOX names the browser
-// (default /usr/bin/firefox-esr).
+// for pixel, the help page reads as the desktop program's, and where firefox encodes H.264 (with
+// Debian's libavcodec, which the ffmpeg package brings) an MP4 recording is a sound video.
+// FIREFOX names the browser (default /usr/bin/firefox-esr).
 'use strict';
 const {after, before, test} = require('node:test');
 const puppeteer = require('puppeteer-core');
@@ -20,13 +21,13 @@ after(async () => {
 });
 
 // The picture alone at twice the VGA screen (the canvas holds the screen's own pixels), on the
-// animating main screen after the first run's Enter, Enter.
-async function mainScreen() {
+// animating main screen after the first run's Enter, Enter; `whole` the whole page, its buttons.
+async function mainScreen(whole = false) {
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', error => problems.push(error.message));
   await page.setViewport({width: 1280, height: 960});
-  await page.goto(`${site.url}index.html?embed`);
+  await page.goto(`${site.url}index.html${whole ? '' : '?embed'}`);
   await d.waitForText(page, 'Graphics adapter = ', 'first visit', 20000);
   await page.keyboard.press('Enter');
   await d.waitForText(page, 'Use the + and - keys to control the x dimension.', 'calibration');
@@ -96,5 +97,43 @@ test('the help page is the desktop program\'s', async () => {
   expect(shown === expected, `the page shows:\n${shown}\nnot:\n${expected}`);
   await page.keyboard.press('x');
   await d.waitForText(page, "Press 'H' for Help Menu", 'main screen after help');
+  await close();
+});
+
+test('"record" as MP4 where firefox encodes H.264: a sound video', async t => {
+  const {page, close} = await mainScreen(true);
+  const offered = await page.$$eval('#record-format option', options => options.map(o => o.value));
+  if (!offered.includes('mp4')) {
+    t.skip('no MP4: this firefox has no H.264 encoder (Debian\'s libavcodec, of the ffmpeg package, gives it one)');
+    await close();
+    return;
+  }
+  // The file the page saves, taken from its download link.
+  await page.evaluate(() => {
+    window.testSaved = null;
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (!this.download) return click.call(this);
+      window.testSaved = fetch(this.href).then(answer => answer.arrayBuffer())
+          .then(buffer => ({name: this.download, bytes: Array.from(new Uint8Array(buffer))}));
+    };
+  });
+  await page.select('#record-format', 'mp4');
+  await page.click('#record');
+  await d.waitFor(() => page.$eval('#record', button => button.dataset.state === 'recording'), 'the recording did not start');
+  await d.framesPass(page, 70);  // about 1.2 s of the animation
+  await page.click('#record');
+  await d.waitFor(() => page.evaluate(() => window.testSaved !== null), 'nothing was saved',
+                  {timeout: 20000, shown: () => page.$eval('#capture-note', note => note.textContent)});
+  const saved = await page.evaluate(() => window.testSaved);
+  expect(saved.name === 'ondrevi2.mp4', `the page saved ${saved.name}`);
+  const bytes = Buffer.from(saved.bytes);
+  const file = `${d.config.out}/firefox-recording.mp4`;
+  require('node:fs').writeFileSync(file, bytes);
+  expect(bytes.toString('latin1', 4, 8) === 'ftyp', 'not an MP4 file');
+  console.log(`# firefox's MP4, ${bytes.length} bytes: ${d.expectSoundMp4(bytes, file)}`);
+  const video = await d.videoMetadata(page, bytes);
+  expect(JSON.stringify(video.size) === '[1280,960]', `the video is ${video.size}`);
+  expect(video.duration > 0.7 && video.duration < 3, `its duration is ${video.duration} s`);
   await close();
 });

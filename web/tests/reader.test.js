@@ -1,6 +1,7 @@
 // The page for a screen reader and a touch screen: the live region holds the screen's text as
-// the desktop program's --text has it and changes only a few times a second; a tap on the
-// picture is a key where the program asks for any key.
+// the desktop program's --text has it and changes only a few times a second, not at all while
+// only the pendulums move, yet tells what the program prints; a tap on the picture is a key where
+// the program asks for any key.
 'use strict';
 const {after, before, test} = require('node:test');
 const d = require('./driver');
@@ -53,6 +54,40 @@ test('the live region: the help page as headless --text has it, and a few change
          `${changes.length} changes in ${seconds.toFixed(1)} s`);
   expect(gaps.every(gap => gap >= 150), `changes ${gaps.map(Math.round).join(' ')} ms apart`);
   await d.expectAnimating(page, 'after the step keys');
+  await close();
+});
+
+test('the live region holds still through the plain animation, and tells the pause line and the help page', async () => {
+  const {page, close} = await d.freshPage(browser);
+  await page.goto(site.url);
+  await d.firstRunToMainScreen(page);
+  const regionText = () => page.$eval('#screen-text',
+      element => [...element.children].map(row => row.textContent + '\n').join(''));
+  await d.waitFor(async () => (await regionText()).includes("Press 'H' for Help Menu"), 'the region has no main screen');
+  await page.evaluate(() => {
+    window.testRegionChanges = [];
+    new MutationObserver(records => window.testRegionChanges.push(...records.map(record => record.target.textContent)))
+        .observe(document.getElementById('screen-text'), {subtree: true, childList: true, characterData: true});
+  });
+  // The pendulums cross the text rows' cells all the while; nothing printed changes.
+  await d.framesPass(page, 600);  // about twelve seconds of the animation
+  await d.expectAnimating(page, 'the main screen');
+  const changes = await page.evaluate(() => window.testRegionChanges);
+  expect(changes.length === 0, `the region changed ${changes.length} times: ${JSON.stringify(changes.slice(0, 6))}`);
+  // What the program prints still comes through.
+  await d.pause(page);
+  await d.waitFor(async () => (await regionText()).includes('integrations'), 'the region has no pause line',
+                  {timeout: 2000, shown: regionText});
+  await page.keyboard.press('x');
+  await d.waitForText(page, "Press 'H' for Help Menu", 'main screen after the pause');
+  await d.waitFor(async () => !(await regionText()).includes('integrations'), 'the pause line stays in the region',
+                  {timeout: 2000, shown: regionText});
+  await page.keyboard.press('h');
+  await d.waitForText(page, 'H  --  display this menu', 'help page');
+  const expected = d.desktopText('H');
+  let shown = '';
+  await d.waitFor(async () => (shown = await regionText()) === expected, 'the region is not the help page',
+                  {timeout: 2000, shown: () => `it holds:\n${shown}\nnot:\n${expected}`});
   await close();
 });
 

@@ -3,6 +3,7 @@
 #include "frontends/common/screen_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -38,7 +39,12 @@ bool PreferredOver(std::uint8_t candidate, std::uint8_t current) {
   return candidate < current;
 }
 
-using GlyphTable = std::unordered_map<Mask, std::uint8_t>;
+struct GlyphTable {
+  // The code a mask reads as.
+  std::unordered_map<Mask, std::uint8_t> codes;
+  // What a cell showing each code's glyph reads as.
+  std::array<std::uint8_t, 256> readsAs;
+};
 
 const GlyphTable& GlyphsFor(int cellWidth, int cellHeight, int visibleLines) {
   static std::map<std::tuple<int, int, int>, GlyphTable> tables;
@@ -46,14 +52,18 @@ const GlyphTable& GlyphsFor(int cellWidth, int cellHeight, int visibleLines) {
   auto found = tables.find(key);
   if (found != tables.end()) return found->second;
   GlyphTable table;
+  std::array<Mask, 256> masks;
   for (int code = 0; code < 256; ++code) {
     const auto glyph = static_cast<std::uint8_t>(code);
-    Mask mask;
+    Mask& mask = masks[static_cast<std::size_t>(code)];
     for (int line = 0; line < visibleLines; ++line) {
       AppendLine(mask, GlyphLine(cellWidth, cellHeight, glyph, line));
     }
-    const auto [entry, inserted] = table.emplace(mask, glyph);
+    const auto [entry, inserted] = table.codes.emplace(mask, glyph);
     if (!inserted && PreferredOver(glyph, entry->second)) entry->second = glyph;
+  }
+  for (std::size_t code = 0; code < masks.size(); ++code) {
+    table.readsAs[code] = table.codes.at(masks[code]);
   }
   return tables.emplace(key, std::move(table)).first->second;
 }
@@ -130,9 +140,42 @@ std::optional<std::uint8_t> ReadCell(const platform::ScreenState& screenState, i
   }
   if (!anySet) return std::uint8_t{' '};
   const GlyphTable& glyphs = GlyphsFor(cellWidth, screenState.cellHeight, visibleLines);
-  const auto found = glyphs.find(mask);
-  if (found == glyphs.end()) return std::nullopt;
+  const auto found = glyphs.codes.find(mask);
+  if (found == glyphs.codes.end()) return std::nullopt;
   return found->second;
+}
+
+// Whether the cell's reading `code` is what the program printed there (a blank cell always is:
+// it shows nothing).
+bool ShowsWhatWasPrinted(const platform::ScreenState& screenState, int row, int column,
+                         std::uint8_t code) {
+  if (code == ' ') return true;
+  const std::size_t at = static_cast<std::size_t>(row - 1) * screenState.textColumns +
+                         static_cast<std::size_t>(column - 1);
+  const std::uint8_t printed = at < screenState.printed.size() ? screenState.printed[at] : ' ';
+  const GlyphTable& glyphs =
+      GlyphsFor(screenState.cellWidth, screenState.cellHeight, VisibleLines(screenState, row));
+  return glyphs.readsAs[printed] == code;
+}
+
+enum class Cells { AsShown, AsPrinted };
+
+std::string Text(const platform::ScreenState& screenState, Cells cells) {
+  std::string text;
+  Mask mask;
+  const int columns = TextColumns(screenState);
+  for (int row = 1; row <= screenState.textRows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      std::optional<std::uint8_t> code = ReadCell(screenState, row, column, mask);
+      if (code && cells == Cells::AsPrinted &&
+          !ShowsWhatWasPrinted(screenState, row, column, *code)) {
+        code.reset();
+      }
+      AppendUtf8(text, code ? platform::Cp437ToUnicode(*code) : kReplacement);
+    }
+    text.push_back('\n');
+  }
+  return text;
 }
 
 }  // namespace
@@ -155,17 +198,11 @@ std::string CellCodes(const platform::ScreenState& screenState, int row, int col
 }
 
 std::string ScreenText(const platform::ScreenState& screenState) {
-  std::string text;
-  Mask mask;
-  const int columns = TextColumns(screenState);
-  for (int row = 1; row <= screenState.textRows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      const std::optional<std::uint8_t> code = ReadCell(screenState, row, column, mask);
-      AppendUtf8(text, code ? platform::Cp437ToUnicode(*code) : kReplacement);
-    }
-    text.push_back('\n');
-  }
-  return text;
+  return Text(screenState, Cells::AsShown);
+}
+
+std::string PrintedText(const platform::ScreenState& screenState) {
+  return Text(screenState, Cells::AsPrinted);
 }
 
 }  // namespace frontends

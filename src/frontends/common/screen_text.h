@@ -24,4 +24,9 @@ std::string CellCodes(const platform::ScreenState& screenState, int row, int col
 // its Unicode character, an unreadable cell as U+FFFD.
 std::string ScreenText(const platform::ScreenState& screenState);
 
+// The same, but a cell reads as its character only where it shows what the program printed
+// there (ScreenState::printed): graphics that happen to look like a glyph, or that cover a
+// printed one, read as U+FFFD. A cell of colour 0 only still reads as the space.
+std::string PrintedText(const platform::ScreenState& screenState);
+
 }  // namespace frontends

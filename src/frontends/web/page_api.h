@@ -51,6 +51,10 @@ extern "C" {
 // The screen as text (UTF-8, one line per row, U+FFFD for a cell of graphics); valid until the
 // next call.
 const char* ondrevi2_screen_text();
+// The same, but a cell reads as a character only where it shows what the program printed there:
+// graphics that look like a glyph (a pendulum's rod as "_") or cover a printed one read as
+// U+FFFD. What a screen reader is given; valid until the next call.
+const char* ondrevi2_printed_text();
 // The screen's generation (exact below 2^53): it changes whenever the screen does.
 double ondrevi2_screen_generation();
 // Which screen is shown and what the program waits for: platform::ShownScreen times 256 plus

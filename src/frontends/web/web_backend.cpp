@@ -297,6 +297,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_screen_text() {
   return text.c_str();
 }
 
+// For the page's live region: the text the program printed, as the screen still shows it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_printed_text() {
+  static std::string text;
+  text = frontends::PrintedText(platform::screen);
+  return text.c_str();
+}
+
 // The page reads the text again only once it moved.
 extern "C" EMSCRIPTEN_KEEPALIVE double ondrevi2_screen_generation() {
   return static_cast<double>(platform::screen.generation);
