@@ -52,7 +52,8 @@ const mapButtons = maps.map(map => {
   mapChoice.append(button);
   return button;
 });
-const mapPicture = element('img', {id: 'explore-map', draggable: false});
+const mapPicture = element('div', {id: 'explore-map'});
+mapPicture.setAttribute('role', 'img');
 const cellLine = element('p', {id: 'explore-cell', className: 'explore-cell'});
 const pendulumCanvas = worded(element('canvas', {id: 'explore-pendulum'}), label('explore.pendulum_label'));
 pendulumCanvas.setAttribute('role', 'img');
@@ -260,7 +261,7 @@ function chooseCell(map, at) {
 function showMap(map) {
   shownMap = map;
   for (const button of mapButtons) button.setAttribute('aria-pressed', String(button.dataset.map === map.id));
-  mapPicture.alt = titleOf(map);
+  mapPicture.setAttribute('aria-label', titleOf(map));
   mapView.show(map);
 }
 
@@ -359,7 +360,7 @@ window.addEventListener('hashchange', () => {
 function showWords() {
   for (const write of wordings) write();
   for (const [node, words] of sayings) node.textContent = words ? words() : '';
-  mapPicture.alt = titleOf(shownMap);
+  mapPicture.setAttribute('aria-label', titleOf(shownMap));
 }
 // Another language: every word of the view again, the canvases' included, the run going on.
 document.addEventListener(kLanguageEvent, () => {

@@ -1,8 +1,8 @@
 // A map on the page: its cells as the PNG paints them, with its title, axes and colour bar in the
 // page's letters at the page's resolution. A pointer or a finger over a cell says its start and
-// time (onHover); a click or a tap chooses it (onChoose). Drawn on a canvas of its own and shown
-// as an image: a canvas on the page is handed to the compositor again every frame the page
-// draws, an image only when it changes.
+// time (onHover); a click or a tap chooses it (onChoose). Drawn on a canvas off the page and shown
+// as its element's background image: a canvas on the page is handed to the compositor again
+// every frame the page draws, an image only when it changes.
 import {t} from '../page/words.js';
 import {axisText} from './numbers.js';
 import {cellColour, failedColour, kNoneColour, scaleColour, scaleOf} from './colour_scale.js';
@@ -24,7 +24,7 @@ export function titleOf(map) {
   return t(`explore.title.${map.settings.until.replace('-', '_')}`);
 }
 
-// `picture`: the <img> element the map is shown in.
+// `picture`: the element the map is shown in.
 export function makeMapView(picture, {onHover, onChoose}) {
   const canvas = document.createElement('canvas');
   let map = null;
@@ -144,7 +144,7 @@ export function makeMapView(picture, {onHover, onChoose}) {
       c.arc(x, y, Math.max(5, size), 0, 2 * Math.PI);
       c.stroke();
     }
-    picture.src = canvas.toDataURL();
+    picture.style.backgroundImage = `url(${canvas.toDataURL()})`;
   }
 
 

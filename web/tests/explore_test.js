@@ -116,7 +116,7 @@ async function linksInBrowser(browser, url, starts, which) {
 function boxesOf(page) {
   return page.evaluate(() => {
     const parts = [...document.querySelectorAll(
-        '#explore-view h2, #explore-view button, #explore-view canvas, #explore-view img, ' +
+        '#explore-view h2, #explore-view button, #explore-view canvas, #explore-map, ' +
         '#explore-view svg, #explore-view label, ' +
         '#explore-view input:not([hidden]), #explore-view select, #explore-status, #explore-clock, ' +
         '#explore-cell, .explore-gap-title, .explore-lead')];
