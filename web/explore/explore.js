@@ -7,7 +7,7 @@ import {kLanguageEvent, t} from '../page/words.js';
 import {maps} from './maps.js';
 import {makeMapView, titleOf} from './map_view.js';
 import {makePendulumView} from './pendulum_view.js';
-import {makeGapPlot} from './gap_plot.js';
+import {kSvg, makeGapPlot} from './gap_plot.js';
 import {Outcome, View, loadModel, ModelError} from './model.js';
 import {LinkError, exploreLink, isExploreLink, kSettingNames, parseExploreLink} from './link.js';
 
@@ -61,8 +61,7 @@ const status = element('p', {id: 'explore-status', role: 'status'});
 const clock = element('span', {id: 'explore-clock'});
 clock.setAttribute('aria-hidden', 'true');
 const gapTitle = worded(element('p', {className: 'explore-gap-title'}), text('explore.gap_label'));
-const gapPicture = worded(document.createElementNS('http://www.w3.org/2000/svg', 'svg'),
-    label('explore.gap_label'));
+const gapPicture = worded(document.createElementNS(kSvg, 'svg'), label('explore.gap_label'));
 gapPicture.id = 'explore-gap';
 gapPicture.setAttribute('role', 'img');
 

@@ -8,7 +8,7 @@ import {t} from '../page/words.js';
 const kLow = 1e-6;
 const kMargin = {left: 52, right: 12, top: 10, bottom: 40};
 const kFont = '14px system-ui, sans-serif';
-const kSvg = 'http://www.w3.org/2000/svg';
+export const kSvg = 'http://www.w3.org/2000/svg';
 
 function shape(tag, attributes, text) {
   const node = document.createElementNS(kSvg, tag);
