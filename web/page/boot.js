@@ -2,13 +2,22 @@
 // every module has set up what the program meets; the offline edition (ondrevi2.html) holds the
 // program in its last script. What stops it shows in place of the picture.
 import {load, onLoading} from './program.js';
+import {kLanguageEvent, parts, t} from './words.js';
 
 const message = document.getElementById('message');
 
 let started = false;
+// What the message in the picture's place says, [id, params], to say again in another language.
+let says = null;
+function show() {
+  if (says) message.replaceChildren(...parts(...says));
+}
+document.addEventListener(kLanguageEvent, show);
 function failed(what) {
   message.hidden = false;
-  message.textContent = 'Ondrevi2 stopped: ' + what;
+  delete message.dataset.t;
+  says = ['error.stopped', {reason: String(what)}];
+  show();
 }
 onLoading({
   started() {
@@ -24,9 +33,12 @@ window.addEventListener('unhandledrejection', event => {
 
 const edition = document.querySelector('meta[name="ondrevi2-edition"]').content;
 if (edition === 'site' && location.protocol === 'file:') {
-  message.innerHTML = 'Opened as a file, this page cannot load the program. Open ' +
-      '<a href="ondrevi2.html">ondrevi2.html</a>, the edition for offline use, or serve this ' +
-      'folder over HTTP (scripts/web).';
+  const link = document.createElement('a');
+  link.href = 'ondrevi2.html';
+  link.textContent = 'ondrevi2.html';
+  delete message.dataset.t;
+  says = ['error.opened_as_file', {link}];
+  show();
 } else if (edition === 'site') {
-  load('ondrevi2.js', () => failed('ondrevi2.js could not be loaded'));
+  load('ondrevi2.js', () => failed(t('error.not_loaded', {file: 'ondrevi2.js'})));
 }

@@ -1,8 +1,11 @@
 // Beside the picture (below it on a narrow screen): the caption, which its reader may fold
 // away for good in this browser, and in its place on demand the legend of the keys or the page
 // on the physics. Nothing of it covers the picture. While the first-run questions are on the
-// screen, a line says what they are.
+// screen, a line says what they are. Its colour words follow the screen: an adapter of one
+// colour on black draws both pendulums alike, and the caption says how to read them there.
+import {fill} from './marked_words.js';
 import {screen} from './screen_watch.js';
+import {kLanguageEvent, t} from './words.js';
 
 const kFolded = 'ondrevi2.caption-folded';
 const caption = document.getElementById('caption');
@@ -20,7 +23,7 @@ function remembered() {
 function setFolded(folded, remember) {
   document.body.classList.toggle('caption-folded', folded);
   fold.setAttribute('aria-expanded', String(!folded));
-  fold.textContent = folded ? 'What you see' : 'Hide';
+  fold.textContent = t(folded ? 'caption.title' : 'caption.hide');
   body.hidden = folded;
   if (!remember) return;
   try {
@@ -31,6 +34,7 @@ function setFolded(folded, remember) {
 }
 setFolded(remembered(), false);
 fold.addEventListener('click', () => setFolded(!body.hidden, true));
+document.addEventListener(kLanguageEvent, () => setFolded(body.hidden, false));
 
 // One panel at a time in the caption's place; "Back" returns to the caption and to the
 // control that opened the panel.
@@ -61,6 +65,14 @@ for (const [id, panelId] of [['show-legend', 'legend'], ['show-legend-too', 'leg
 for (const back of caption.querySelectorAll('.panel .back')) {
   back.addEventListener('click', closePanels);
 }
+
+// "What am I seeing?" beside the picture, where the caption is below it: the caption, open.
+document.getElementById('what-am-i-seeing').addEventListener('click', () => {
+  closePanels();
+  if (body.hidden) setFolded(false, true);
+  explain.scrollIntoView({block: 'start', behavior: 'smooth'});
+  document.getElementById('caption-title').focus({preventScroll: true});
+});
 // On the window: the keys typed in the caption go no further (keyboard.js).
 window.addEventListener('keydown', event => {
   if (event.key === 'Escape' && caption.contains(event.target) &&
@@ -69,7 +81,27 @@ window.addEventListener('keydown', event => {
   }
 }, true);
 
+// Two colours only (CGA, Hercules): one legend line for both, and what one sees instead.
+const legendA = document.querySelector('#legend-a [data-t]');
+const legendB = document.getElementById('legend-b');
+const monoNote = document.getElementById('mono-note');
+const watchFor = document.getElementById('watch-for');
+let mono = null;
+function showColours(oneColour) {
+  if (oneColour === mono) return;
+  mono = oneColour;
+  document.getElementById('explain').classList.toggle('mono', mono);
+  legendA.dataset.t = mono ? 'caption.legend_mono' : 'caption.legend_a_colour';
+  legendA.dataset.tWith = mono ? 'omegaA=7 omegaB=7.01' : 'omega=7';
+  watchFor.dataset.t = mono ? 'caption.watch_mono' : 'caption.watch_colour';
+  legendB.hidden = mono;
+  monoNote.hidden = !mono;
+  for (const element of [legendA, watchFor, monoNote]) fill(element);
+}
+showColours(false);
+
 const hint = document.getElementById('setup-hint');
 screen.onChange(() => {
   hint.hidden = !screen.isSetUp();
+  showColours(screen.colours() === 2);
 });

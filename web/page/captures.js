@@ -6,6 +6,7 @@
 import {avcConfigFor} from './avc_config.js';
 import {decodeTimes} from './decode_times.js';
 import {on, program, running} from './program.js';
+import {kLanguageEvent, t} from './words.js';
 
 const kWidth = 1280;
 const kHeight = 960;
@@ -38,7 +39,6 @@ document.getElementById('save-picture').addEventListener('click', () => {
 const recordButton = document.getElementById('record');
 const format = document.createElement('select');
 format.id = 'record-format';
-format.setAttribute('aria-label', 'Recording format');
 format.add(new Option('GIF', 'gif'));
 format.hidden = true;
 recordButton.after(format);
@@ -85,41 +85,51 @@ function withAvcConfig(chunk, meta) {
 // One recording at a time, in one of four states the button shows: idle ("record"), starting
 // (an MP4's muxer and encoder being made), recording ("stop recording"), saving (the file being
 // made). A click counts only while idle or recording.
-const kButtonWords = {idle: 'record', starting: 'starting', recording: 'stop recording', saving: 'saving'};
+const kButtonWords = {idle: 'bar.record', starting: 'bar.starting', recording: 'bar.stop_recording', saving: 'bar.saving'};
 let state = 'idle';
 let stopRecording = null;
 const pageTitle = document.title;
+// Why the last recording failed (the program's or the browser's words), or null.
+let failedBecause = null;
+function showWords() {
+  recordButton.textContent = t(kButtonWords[state]);
+  recordButton.title = t('bar.record_title');
+  format.setAttribute('aria-label', t('bar.record_format_label'));
+  if (state !== 'idle') document.title = t('doc.title_recording');
+  note.textContent = failedBecause === null ? '' : t('bar.record_failed', {reason: failedBecause});
+}
 function enter(next) {
   state = next;
   recordButton.dataset.state = next;
-  recordButton.textContent = kButtonWords[next];
+  showWords();
   format.disabled = next !== 'idle';
-  document.title = next === 'idle' ? pageTitle : `${pageTitle} - recording`;
+  document.title = next === 'idle' ? pageTitle : t('doc.title_recording');
 }
 function started(stop) {
   stopRecording = stop;
+  failedBecause = null;
   enter('recording');
-  note.textContent = '';
 }
-function stopped(message) {
+function stopped(error) {
   stopRecording = null;
+  failedBecause = error ? error.message : null;
   enter('idle');
-  note.textContent = message || '';
 }
-const failure = error => 'The recording failed: ' + error.message;
+showWords();
+document.addEventListener(kLanguageEvent, showWords);
 
 function startGif() {
   try {
     program.recordStart(true);
   } catch (error) {
-    return stopped(failure(error));
+    return stopped(error);
   }
   started(() => {
     let bytes;
     try {
       bytes = program.recordStop();
     } catch (error) {
-      return stopped(failure(error));
+      return stopped(error);
     }
     download(new Blob([bytes], {type: 'image/gif'}), 'ondrevi2.gif');
     stopped();
@@ -155,7 +165,7 @@ async function startMp4() {
     program.recordStart(false);
   } catch (error) {
     close();
-    return stopped(failure(error));
+    return stopped(error);
   }
   // The frames of the GIF's schedule, each as long as the GIF shows it; none once the encoder
   // failed (it is closed then).
@@ -187,14 +197,13 @@ async function startMp4() {
       download(new Blob([muxer.target.buffer], {type: 'video/mp4'}), 'ondrevi2.mp4');
       stopped();
     } catch (error) {
-      stopped('The recording failed: ' + error.message);
+      stopped(error);
     } finally {
       close();
     }
   });
 }
 
-recordButton.title = 'A GIF of the picture (or an MP4 where the browser can make one), as the window records';
 recordButton.addEventListener('click', () => {
   if (!running()) return;
   if (state === 'recording') {
@@ -204,7 +213,7 @@ recordButton.addEventListener('click', () => {
   }
   if (state !== 'idle') return;
   if (format.value === 'mp4') {
-    startMp4().catch(error => stopped('The recording failed: ' + error.message));
+    startMp4().catch(error => stopped(error));
   } else {
     startGif();
   }

@@ -1,78 +1,116 @@
 // The on-screen keys, for a touch screen (or anywhere, with "on-screen keys"): the program's
-// commands, each saying what it does, "E" set apart from them, and the keys its questions need.
-// A key pressed here is a keydown event on the document, as the keyboard's are.
+// commands, each saying what it does, "E" set apart from them, and the keys a question needs
+// while the program asks it (the digits and the sign for a number, + - and Enter for the ring).
+// A key pressed here is a keydown event on the document, as the keyboard's are. "E" ends the
+// program only at a second tap: one tap of a finger that missed its key must not end a lesson.
+import {ProgramQuestion} from './program.js';
 import {screen} from './screen_watch.js';
+import {kLanguageEvent, t} from './words.js';
 
+const kEndTapWait = 4000;  // ms in which the second tap on "E" ends the program
+
+// Each command's key and the ids of its caption and of its name for a screen reader.
 const commands = [
-  ['C', 'clear', 'clear the screen'],
-  ['H', 'help', 'the help page'],
-  ['N', 'new run', 'a new run with a new length ratio'],
-  ['P', 'pause', 'pause'],
-  ['R', 'full speed', 'back to full speed'],
-  ['T', 'energy', 'energy test'],
-  ['+', 'faster', 'faster'],
-  ['-', 'slower', 'slower'],
-  ['2', 'step \u00d72', 'double the step'],
-  ['5', 'step \u00f72', 'halve the step'],
-  ['E', 'end', 'end the program'],
+  ['C', 'touch.c'], ['H', 'touch.h'], ['N', 'touch.n'], ['P', 'touch.p'], ['R', 'touch.r'],
+  ['T', 'touch.t'], ['+', 'touch.plus'], ['-', 'touch.minus'], ['2', 'touch.2'], ['5', 'touch.5'],
+  ['E', 'touch.e'],
 ];
 // While the first-run questions are on the screen, + and - widen and narrow the ring.
-const setUpWords = {'+': ['wider', 'widen the ring'], '-': ['narrower', 'narrow the ring']};
-const entry = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', 'Backspace', 'Enter'];
+const setUpWords = {'+': 'touch.plus_setup', '-': 'touch.minus_setup'};
+// A number may be signed.
+const entry = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', 'Backspace', 'Enter'];
 
 function press(key) {
   document.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
 }
-function keyButton(key, face, name) {
+function keyButton(key, face, onPress) {
   const button = document.createElement('button');
   button.type = 'button';
   button.tabIndex = -1;
   button.dataset.key = key;
   button.append(...face);
-  if (name) button.setAttribute('aria-label', name);
   // Pressed like a key, without taking the focus.
   button.addEventListener('pointerdown', event => {
     event.preventDefault();
-    press(key);
+    onPress();
   });
   return button;
 }
-function letter(key) {
-  const element = document.createElement('b');
-  element.textContent = key;
-  return element;
+function element(tag, text) {
+  const made = document.createElement(tag);
+  made.textContent = text;
+  return made;
 }
-function word(text) {
-  const element = document.createElement('span');
-  element.textContent = text;
-  return element;
+
+// The keys' captions and names, in the reader's language: the ring's words for + and - while
+// the first-run questions are shown, "tap again to end" on "E" while it waits for its second tap.
+const shownKeys = {};
+const backspace = {};
+let endAsked = null;
+function showWords() {
+  const setUp = screen.isSetUp();
+  for (const [key, shown] of Object.entries(shownKeys)) {
+    let id = setUp && setUpWords[key] ? setUpWords[key] : shown.id;
+    if (key === 'E' && endAsked) id = 'touch.e_again';
+    shown.label.textContent = t(id);
+    shown.button.setAttribute('aria-label', t('touch.key_label', {key, name: t(`${id}_name`)}));
+    shown.button.classList.toggle('asking', key === 'E' && endAsked !== null);
+  }
+  backspace.button.setAttribute('aria-label', t('touch.backspace_name'));
+}
+
+// "E" waits for its second tap; any other key, or the time running out, calls it off.
+function askEnd(shown) {
+  clearTimeout(endAsked);
+  endAsked = shown ? setTimeout(() => askEnd(false), kEndTapWait) : null;
+  showWords();
+}
+function pressCommand(key) {
+  if (key !== 'E') {
+    if (endAsked) askEnd(false);
+    press(key);
+  } else if (endAsked) {
+    askEnd(false);
+    press(key);
+  } else {
+    askEnd(true);
+  }
 }
 
 const commandPad = document.getElementById('command-keys');
-const words = {};
-for (const [key, short, long] of commands) {
-  const label = word(short);
-  const button = keyButton(key, [letter(key), label], `${key}: ${long}`);
-  words[key] = {button, label, short, long};
+for (const [key, id] of commands) {
+  const label = element('span', '');
+  const button = keyButton(key, [element('b', key), label], () => pressCommand(key));
+  shownKeys[key] = {button, label, id};
   if (key === 'E') button.classList.add('apart');
   commandPad.appendChild(button);
 }
 const entryPad = document.getElementById('entry-keys');
 for (const key of entry) {
-  const face = key === 'Backspace' ? '\u2190' : key;
-  const button = keyButton(key, [letter(face)], key === 'Backspace' ? 'Backspace' : null);
+  const button = keyButton(key, [element('b', key === 'Backspace' ? '\u2190' : key)], () => {
+    if (endAsked) askEnd(false);
+    press(key);
+  });
+  if (key === 'Backspace') backspace.button = button;
   if (key === 'Enter') button.classList.add('enter');
   entryPad.appendChild(button);
 }
 
+// Which keys the question on the screen needs: "number" a typed answer, "ring" the ring's
+// + - and Enter, else the commands.
+function asked() {
+  const question = screen.question();
+  if (question === ProgramQuestion.typedEntry) return 'number';
+  if (question === ProgramQuestion.someKeys) return 'ring';
+  return 'commands';
+}
 screen.onChange(() => {
-  const setUp = screen.isSetUp();
-  for (const [key, [short, long]] of Object.entries(setUpWords)) {
-    const shown = words[key];
-    shown.label.textContent = setUp ? short : shown.short;
-    shown.button.setAttribute('aria-label', `${key}: ${setUp ? long : shown.long}`);
-  }
+  document.getElementById('play').dataset.asks = asked();
+  if (endAsked && !screen.isMain()) askEnd(false);
+  showWords();
 });
+document.addEventListener(kLanguageEvent, showWords);
+showWords();
 
 const toggle = document.getElementById('toggle-keys');
 function showKeys(shown) {

@@ -1,6 +1,8 @@
 // The page's entry, bundled into page/main.js (and into the offline edition): every module in
 // the order they set up, the program's loading last. A module of the page is imported here or
 // by a module imported here.
+import './marked_words.js';
+import './language_picker.js';
 import './share.js';
 import './captures.js';
 import './full_screen.js';

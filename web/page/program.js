@@ -75,6 +75,11 @@ export const program = {
     const state = Module._ondrevi2_program_state();
     return {screen: state >> 8, question: state & 0xff};
   },
+  // How many colours the screen shows: 16, or 2 (one colour on black, CGA and Hercules); 0 in
+  // the text mode the program starts in; null before the program runs.
+  screenColours() {
+    return running() ? Module._ondrevi2_screen_colours() : null;
+  },
   askDisplayAgain() {
     if (running()) Module._ondrevi2_ask_display_again();
   },

@@ -7,6 +7,8 @@ const kInterval = 250;  // ms: at most four changes a second reach the listeners
 const listeners = [];
 let rows = [];
 let state = null;
+let colours = 16;  // the graphics mode's, the last one shown
+let shownColours = 16;  // what the listeners were told
 
 // One string per text row of what the program printed; a cell that holds graphics rather than
 // a character (a pendulum crossing it, even where it looks like "_") reads as a blank, so that
@@ -30,10 +32,14 @@ function poll() {
   generation = current;
   const now = read();
   const nowState = program.state();
-  if (now && (now.join('\n') !== rows.join('\n') || !sameState(nowState, state))) {
+  const nowColours = program.screenColours();
+  if (nowColours) colours = nowColours;
+  if (now && (now.join('\n') !== rows.join('\n') || !sameState(nowState, state) ||
+              colours !== shownColours)) {
     const before = rows;
     rows = now;
     state = nowState;
+    shownColours = colours;
     for (const listener of listeners) listener(rows, before);
   }
 }
@@ -52,6 +58,18 @@ export const screen = {
   asksAnyKey() {
     const now = program.state();
     return now !== null && now.question === ProgramQuestion.anyKey;
+  },
+  // What the program waits for, a ProgramQuestion (as last read).
+  question() {
+    return state === null ? ProgramQuestion.none : state.question;
+  },
+  // Whether the main screen (the pendulums and the chart) is shown (as last read).
+  isMain() {
+    return state !== null && state.screen === ProgramScreen.main;
+  },
+  // How many colours the last graphics mode showed: 16, or 2 (one colour on black).
+  colours() {
+    return colours;
   },
   // Whether the screen shows the first-run questions: the adapter and the circle (as last read).
   isSetUp() {

@@ -4,6 +4,7 @@
 // the picture with "watch again" and "leave"; a link that cannot be played is refused there,
 // with what is wrong. The program does the rest (web_share.cpp): this file only shows it.
 import {on, program, setLink} from './program.js';
+import {kLanguageEvent, t} from './words.js';
 
 if (location.hash.startsWith('#run=')) setLink(location.href);
 // Another run's link put in the address bar: that run, from its start.
@@ -19,26 +20,44 @@ line.hidden = true;
 const saying = document.createElement('span');
 const again = document.createElement('button');
 again.type = 'button';
-again.textContent = 'watch again';
 const leave = document.createElement('button');
 leave.type = 'button';
-leave.textContent = 'leave';
 line.append(saying, ' ', again, ' ', leave);
 
 const share = document.createElement('button');
 share.type = 'button';
 share.id = 'share-run';
-share.textContent = 'share this run';
-share.title = 'A link that replays this run, exactly, from its start';
 const field = document.createElement('input');
 field.id = 'share-link';
 field.readOnly = true;
 field.hidden = true;
-field.setAttribute('aria-label', 'Link to this run');
 const note = document.createElement('span');
 note.id = 'share-note';
 bar.prepend(line);
 bar.append(share, field, note);
+
+// What the line and the note say, kept to be said again in another language: [id, params].
+let lineSays = null;
+let noteSays = null;
+function showWords() {
+  again.textContent = t('shared.watch_again');
+  leave.textContent = t('shared.leave');
+  share.textContent = t('share.button');
+  share.title = t('share.button_title');
+  field.setAttribute('aria-label', t('share.field_label'));
+  saying.textContent = lineSays ? t(...lineSays) : '';
+  note.textContent = noteSays ? t(...noteSays) : '';
+}
+function say(words) {
+  lineSays = words;
+  showWords();
+}
+function sayNote(words) {
+  noteSays = words;
+  showWords();
+}
+showWords();
+document.addEventListener(kLanguageEvent, showWords);
 
 // A button clicked keeps no focus: the keys belong to the program. One pressed from the
 // keyboard keeps it, so that the keyboard can go on from there.
@@ -57,25 +76,21 @@ function pageAddress() {
 // A page opened as a file (the edition for offline use, from a USB stick) has an address no one
 // else can open: it gives the run's part alone, to put after the page's address on the web.
 const openedAsFile = location.protocol === 'file:';
-const fileNote = 'This page is a file on this computer: put this after the address of ' +
-    'Ondrevi2\'s page on the web (https://.../#run=...), or give it to ondrevi2 --run.';
-const fileNoteCopied = 'Copied. This page is a file on this computer: put it after the ' +
-    'address of Ondrevi2\'s page on the web (https://.../#run=...), or give it to ondrevi2 --run.';
 
 function playing() {
   line.hidden = false;
   line.dataset.state = 'playing';
-  saying.textContent = 'A shared run: it plays as it was made.';
+  say(['shared.playing']);
   leave.hidden = again.hidden = false;
 }
 function played() {
   line.dataset.state = 'played';
-  saying.textContent = 'A shared run, played to its end: the keys are yours now.';
+  say(['shared.played']);
 }
 function refused(message) {
   line.hidden = false;
   line.dataset.state = 'refused';
-  saying.textContent = `This link's run cannot be played: ${message}.`;
+  say(['shared.refused', {reason: message}]);
   again.hidden = true;
   leave.hidden = true;
   history.replaceState(null, '', pageAddress());
@@ -110,16 +125,15 @@ share.addEventListener('click', () => {
   try {
     link = program.runLink();
   } catch (error) {
-    note.textContent = error.message.replace(/^./, c => c.toUpperCase()) + '.';
+    sayNote(['share.cannot', {reason: error.message.replace(/^./, c => c.toUpperCase())}]);
     return;
   }
   field.value = openedAsFile ? link : pageAddress() + link;
   field.hidden = false;
   field.select();
-  note.textContent = openedAsFile ? fileNote : 'Copy the link from the field.';
+  sayNote([openedAsFile ? 'share.from_file' : 'share.copy_from_field']);
   if (navigator.clipboard && navigator.clipboard.writeText) {
     navigator.clipboard.writeText(field.value).then(
-        () => { note.textContent = openedAsFile ? fileNoteCopied : 'The link is copied.'; },
-        () => {});
+        () => sayNote([openedAsFile ? 'share.copied_from_file' : 'share.copied']), () => {});
   }
 });

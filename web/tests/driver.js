@@ -129,12 +129,24 @@ async function expectAnimating(frame, what) {
                 {timeout: 3000});
 }
 
-async function firstRunToMainScreen(page) {
-  await waitForText(page, 'Graphics adapter = ', 'first visit');
+// The first run's questions typed on `page`: the adapter as `adapter` ('' takes the one found,
+// VGA), the ring left as it is; resolves to the main screen's text once it shows in `frame`
+// (the page, or the frame of it the program runs in).
+async function firstRunToMainScreen(page, adapter = '', frame = page) {
+  await waitForText(frame, 'Graphics adapter = ', 'first visit');
+  if (adapter) await page.keyboard.type(adapter);
   await page.keyboard.press('Enter');
-  await waitForText(page, 'Use the + and - keys to control the x dimension.', 'calibration');
+  await waitForText(frame, 'Use the + and - keys to control the x dimension.', 'calibration');
   await page.keyboard.press('Enter');
-  return waitForText(page, 'double pendulum', 'main screen');
+  return waitForText(frame, 'double pendulum', 'main screen');
+}
+
+// The page's messages in language `tag` (web/i18n/TAG.json).
+const catalogue = tag => JSON.parse(fs.readFileSync(path.join(kRoot, 'web/i18n', `${tag}.json`), 'utf8'));
+
+// Resolves once `predicate(...args)`, run in `frame`, holds; fails with `what` after 10 s.
+function waitIn(frame, what, predicate, ...args) {
+  return waitFor(() => frame.evaluate(predicate, ...args), `${what}: not within 10 s`);
 }
 
 // Pauses (P) and resolves to the step count the pause line shows.
@@ -498,7 +510,7 @@ async function shareLink(page) {
 
 module.exports = {
   config, kVideoDat, expect, serve, chromium, freshPage, waitFor, lasting, settle, screenText,
-  waitForText, framesPass, canvasDigest, expectAnimating, firstRunToMainScreen, pause, expectPlotting,
+  waitForText, framesPass, canvasDigest, expectAnimating, firstRunToMainScreen, waitIn, catalogue, pause, expectPlotting,
   storedVideoDat, storeVideoDat, headless, desktopText, desktopPicture, checkedLink, readPng,
   rgbDigest, comparePictures, twiceTheScreen, shownPictures, expectShown, canvasSize,
   watchDownloads, gifFrames, shareLink, expectSoundMp4,

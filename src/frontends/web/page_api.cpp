@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/keyboard.h"
+#include "platform/screen.h"
 #include "platform/shown_screen.h"
 
 // JavaScript, kept as written.
@@ -38,4 +39,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ondrevi2_error() {
 extern "C" EMSCRIPTEN_KEEPALIVE int ondrevi2_program_state() {
   return static_cast<int>(platform::ScreenShown()) * 256 +
          static_cast<int>(platform::AskedQuestion());
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int ondrevi2_screen_colours() {
+  return platform::screen.mode == platform::kStartTextMode ? 0 : platform::screen.colours;
 }

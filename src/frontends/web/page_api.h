@@ -60,6 +60,9 @@ double ondrevi2_screen_generation();
 // Which screen is shown and what the program waits for: platform::ShownScreen times 256 plus
 // platform::KeyQuestion (the page's ProgramScreen and ProgramQuestion).
 int ondrevi2_program_state();
+// How many colours the screen's graphics mode shows (16, or 2: one colour on black); 0 in the
+// text mode the program starts in, before any graphics mode.
+int ondrevi2_screen_colours();
 // "ask for the display again": forget video.dat, the first-run questions at the next start.
 void ondrevi2_ask_display_again();
 // The canvas changed size: the picture is fitted again.

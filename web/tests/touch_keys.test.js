@@ -1,0 +1,101 @@
+// The on-screen keys on a phone, in headless chromium: the keys a question needs only while it
+// is asked, and "E end" ending the program only at a second tap ("tap again to end"), while the
+// keyboard's E ends it at once.
+'use strict';
+const assert = require('node:assert/strict');
+const {after, before, test} = require('node:test');
+const d = require('./driver');
+const {screenText, waitForText, waitIn} = d;
+
+// One phone's page for the whole file: each test goes on from where the one before left it.
+let site;
+let browser;
+let page;
+let closePage;
+before(async () => {
+  site = await d.serve(d.config.site);
+  browser = await d.chromium();
+  ({page, close: closePage} = await d.freshPage(browser, {width: 390, height: 844, hasTouch: true, isMobile: true}));
+  await page.goto(`${site.url}?lang=en`);
+});
+after(async () => {
+  await closePage();
+  await browser.close();
+  await site.close();
+});
+
+// The keys shown now, in order.
+function shownKeys() {
+  return page.$$eval('.keypad button', buttons => buttons.filter(button => button.getClientRects().length > 0)
+      .map(button => button.dataset.key));
+}
+async function waitForKeys(wanted, what) {
+  await waitIn(page, `${what}: the keys ${wanted.join(' ')}`, keys => {
+    const shown = [...document.querySelectorAll('.keypad button')].filter(button => button.getClientRects().length > 0)
+        .map(button => button.dataset.key);
+    return shown.join(' ') === keys.join(' ');
+  }, wanted).catch(async error => {
+    throw new Error(`${error.message}; shown: ${(await shownKeys()).join(' ')}`);
+  });
+}
+const kDigits = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', 'Backspace', 'Enter'];
+const kCommands = ['C', 'H', 'N', 'P', 'R', 'T', '+', '-', '2', '5', 'E'];
+const endCaption = () => page.$eval('[data-key="E"] span', element => element.textContent);
+
+test('the keys each question needs, while it is asked', async () => {
+  await waitForText(page, 'Graphics adapter = ', 'first visit');
+  await waitForKeys(kDigits, 'the adapter asked');
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'Use the + and - keys to control the x dimension.', 'calibration');
+  await waitForKeys(['+', '-', 'Enter'], 'the ring asked');
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'double pendulum', 'main screen');
+  await waitForKeys(kCommands, 'the main screen');
+  await page.tap('[data-key="N"]');
+  await waitForText(page, 'length', 'the parameter screen');
+  await waitForKeys(kDigits, 'the length ratio asked');
+  // Enter on the pad keeps each answer, until the animation runs again.
+  for (let answers = 0; !(await screenText(page)).includes("Press 'H' for Help Menu"); ++answers) {
+    assert.ok(answers < 12, 'Enter does not bring back the animation');
+    await waitForKeys(kDigits, `answer ${answers + 1}`);
+    const before = await page.evaluate(() => window.Module._ondrevi2_screen_generation());
+    await page.tap('[data-key="Enter"]');
+    await waitIn(page, 'the screen after Enter', generation => window.Module._ondrevi2_screen_generation() !== generation, before);
+  }
+  await waitForKeys(kCommands, 'the main screen again');
+});
+
+test('"E end" asks once more; another key, or four seconds, call it off', async () => {
+  await page.tap('[data-key="E"]');
+  await waitIn(page, '"tap again to end"', () =>
+    document.querySelector('[data-key="E"] span').textContent === 'tap again to end');
+  assert.equal(await page.$eval('[data-key="E"]', button => button.getAttribute('aria-label')),
+               'E: tap E again to end the program');
+  assert.ok((await screenText(page)).includes('double pendulum'), 'one tap ended the program');
+  // Time runs out.
+  await waitIn(page, '"end" again after four seconds', () =>
+    document.querySelector('[data-key="E"] span').textContent === 'end');
+  // Another key between the two taps.
+  await page.tap('[data-key="E"]');
+  await waitIn(page, '"tap again to end"', () =>
+    document.querySelector('[data-key="E"] span').textContent === 'tap again to end');
+  await page.tap('[data-key="P"]');
+  await waitForText(page, 'Press any key to continue', 'P after E');
+  assert.equal(await endCaption(), 'end');
+  await page.tap('[data-key="E"]');
+  await page.tap('#screen-area');  // goes on from the pause, and keeps E asking
+  await waitForText(page, "Press 'H' for Help Menu", 'after the pause');
+  assert.ok(await page.$eval('#ended', element => element.hidden), 'the program ended');
+});
+
+test('two taps on "E" end the program; the keyboard\'s E at once', async () => {
+  if (await endCaption() !== 'tap again to end') await page.tap('[data-key="E"]');
+  await page.tap('[data-key="E"]');
+  await page.waitForSelector('#ended:not([hidden])', {timeout: 5000});
+  await page.tap('#start-again');
+  await waitForText(page, 'double pendulum', 'started again');
+  await waitForKeys(kCommands, 'the main screen');
+  assert.equal(await endCaption(), 'end');
+  await page.keyboard.press('e');
+  await page.waitForSelector('#ended:not([hidden])', {timeout: 5000});
+});
