@@ -189,6 +189,31 @@ async function main() {
       await page.close();
     });
 
+    await check('another language picked words the view again, its running pendulum going on', async () => {
+      const french = JSON.parse(fs.readFileSync(path.join(__dirname, '../i18n/fr.json'), 'utf8'));
+      const page = await browser.newPage();
+      page.on('pageerror', error => problems.push(error.message));
+      await page.setViewport({width: 1280, height: 900});
+      await page.goto(url + '#explore=until=flip&omega=0&angle1=0.3');
+      await page.waitForFunction(() => document.getElementById('explore-status').dataset.state === 'running');
+      await page.select('#language', 'fr');
+      const words = await page.evaluate(() => ({
+        status: document.getElementById('explore-status').textContent,
+        state: document.getElementById('explore-status').dataset.state,
+        start: document.querySelector('#explore-form button[type=submit]').textContent,
+        field: document.querySelector('label[for=explore-angle1]').textContent,
+        plot: [...document.querySelectorAll('#explore-gap text')].map(node => node.textContent),
+      }));
+      expect(words.state === 'running', `the run is ${words.state} after the language changed`);
+      expect(words.status === french['explore.status.watching'], `the status says "${words.status}"`);
+      expect(words.start === french['explore.start'], `the start button says "${words.start}"`);
+      expect(words.field === french['explore.field.angle1'], `angle1's label says "${words.field}"`);
+      expect(words.plot.includes(french['explore.time_label']), `the gap plot says ${words.plot.join(', ')}`);
+      // The choice is remembered: the checks after this one read English.
+      await page.select('#language', 'en');
+      await page.close();
+    });
+
     await check('links that are damaged or set what no start has are refused, saying why', async () => {
       const page = await browser.newPage();
       await page.setViewport({width: 1280, height: 900});
