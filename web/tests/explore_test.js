@@ -1,9 +1,9 @@
 // The Explore view in headless chromium and firefox-esr, as a class uses it: starts taken from
 // small maps of the desktop ondrevi2-map (parting, the lower rod's flip, either rod's flip, one
 // that runs to the limit) opened by #explore= links, whose status must carry the CSV's time; a
-// drag of the lower rod that sets angle2 and starts the pendulum again; a damaged link refused
-// with why; and the view at five sizes with nothing overlapping and every control a finger's
-// size on a touch screen.
+// drag of the lower rod that sets angle2 and starts the pendulum again; another language picked,
+// which words the view again while it runs; a damaged link refused with why; and the view at
+// five sizes with nothing overlapping and every control a finger's size on a touch screen.
 //
 //   node explore_test.js SITE_DIR NATIVE_MAP OUT_DIR
 //
