@@ -1,7 +1,9 @@
 // The Explore view's model: the map's own cell, one start at a time, in a WebAssembly module of
-// its own beside the program. The page sets a start by the map's option names and values,
-// starts it, and steps its pair a frame at a time; the time of its event is written as the map's
-// CSV writes it, so that the page shows the very number of the map's cell.
+// its own beside the program, its step in WebAssembly SIMD. The page sets a start by the map's
+// option names and values, starts it, and steps its pair a frame at a time; the time of its
+// event is written as the map's CSV writes it, so that the page shows the very number of the
+// map's cell. A whole map given as ondrevi2-map's options gives its CSV, its cells and each
+// cell's pair, for the tests and the benchmark that hold the module to the desktop map.
 //
 // The contract (web/explore/model.js is its page side). A function that can fail returns 0 and
 // ondrevi2_explore_error() says why.
@@ -21,16 +23,32 @@
 //                                        start in the program itself (its parameter screen's
 //                                        keys); 0 where the program cannot make it
 //   ondrevi2_explore_error()             why the last call that returned 0 failed
+// A whole map in place of the settings:
+//   ondrevi2_explore_map(options)        every setting as ondrevi2-map's options make them, one
+//                                        option or value a line (--threads, --csv and --png are
+//                                        taken and do nothing); 0 when ondrevi2-map refuses them
+//   ondrevi2_explore_map_csv()           the whole map as ondrevi2-map's CSV, on this thread
+//   ondrevi2_explore_cell(x, y)          the outcome of cell x, y: the frame of its event, the
+//                                        frame limit plus one where the limit came first, 2^40
+//                                        plus the frame of a failure (2^40 itself: a start the
+//                                        program could not begin)
+//   ondrevi2_explore_start_cell(x, y)    the pair of cell x, y at its start, then as after
+//                                        ondrevi2_explore_start
+// These three return 0 where no map is set or the cell is outside it.
 #include <emscripten/emscripten.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontends/common/shared_run.h"
+#include "map/cell_runner.h"
+#include "map/map_csv.h"
 #include "map/map_options.h"
 #include "map/pair_run.h"
 
@@ -58,12 +76,15 @@ enum Outcome { kPending, kEvent, kFailed, kLimit };
 
 struct ExploreState {
   map::MapCommand command;
+  bool wholeMap = false;        // the settings are ondrevi2_explore_map's, axes and all
   std::string ratioText = "2";  // as given: the program's field is typed with it
   std::string stepText = ".02";
   std::string runLink;
   std::optional<map::PairRun> pair;
+  float length2 = 0;  // of the pair's start
   std::string error;
   std::string seconds;
+  std::string csv;
   double view[kViewSlots] = {};
 };
 
@@ -101,6 +122,21 @@ bool TypedInTheField(const std::string& text) {
   }
   return text.find_first_not_of("0123456789.") == std::string::npos &&
          text.find_first_of("0123456789") != std::string::npos;
+}
+
+void StartPair(const map::CellStart& start) {
+  explore.pair.emplace(explore.command.settings, start);
+  explore.length2 = start.length2;
+  explore.seconds.clear();
+}
+
+int InsideTheMap(int x, int y) {
+  const map::MapSettings& settings = explore.command.settings;
+  if (!explore.wholeMap) return Fail("no map is set");
+  if (x < 0 || y < 0 || x >= settings.x.cells || y >= settings.y.cells) {
+    return Fail("cell " + std::to_string(x) + ", " + std::to_string(y) + " is outside the map");
+  }
+  return 1;
 }
 
 void Defaults() {
@@ -146,8 +182,7 @@ EMSCRIPTEN_KEEPALIVE int ondrevi2_explore_start() {
     if (why.rfind(limit, 0) == 0) why.erase(0, limit.size());
     return Fail("step: " + why);
   }
-  explore.pair.emplace(settings, map::StartOf(settings.omega, settings.fixed));
-  explore.seconds.clear();
+  StartPair(map::StartOf(settings.omega, settings.fixed));
   return 1;
 }
 
@@ -172,7 +207,7 @@ EMSCRIPTEN_KEEPALIVE const double* ondrevi2_explore_view() {
   view[kTheta2B] = f.theta2B;
   view[kSeparation] = f.event == map::PairEvent::Failed ? std::numeric_limits<double>::quiet_NaN()
                                                         : static_cast<double>(f.separation);
-  view[kLength2] = explore.command.settings.fixed.ratio;
+  view[kLength2] = explore.length2;
   view[kStepSize] = explore.command.settings.stepSize;
   switch (f.event) {
     case map::PairEvent::Running:
@@ -208,6 +243,7 @@ EMSCRIPTEN_KEEPALIVE const char* ondrevi2_explore_seconds() {
 EMSCRIPTEN_KEEPALIVE const char* ondrevi2_explore_run_link() {
   const map::MapSettings& settings = explore.command.settings;
   const map::FixedQuantities& q = settings.fixed;
+  if (explore.wholeMap) return Refuse("a map's cells are not started by the program's fields");
   if (q.angle1 != 0 || q.angle2 != 0)
     return Refuse("the program starts with both rods hanging straight down");
   if (settings.omega != 7 || map::StartOf(settings.omega, q).omegaB != 7.01f) {
@@ -227,6 +263,62 @@ EMSCRIPTEN_KEEPALIVE const char* ondrevi2_explore_run_link() {
 
 EMSCRIPTEN_KEEPALIVE const char* ondrevi2_explore_error() {
   return explore.error.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int ondrevi2_explore_map(const char* lines) {
+  std::vector<std::string> arguments;
+  const std::string text = lines;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const std::size_t end = text.find('\n', begin);
+    arguments.push_back(text.substr(begin, end - begin));
+    if (end == std::string::npos) break;
+    begin = end + 1;
+  }
+  map::MapCommand command;
+  try {
+    command = map::ParseMapOptions(arguments);
+  } catch (const map::UsageError& error) {
+    return Fail(error.what());
+  }
+  Defaults();
+  explore.command = command;
+  explore.wholeMap = true;
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ondrevi2_explore_map_csv() {
+  if (!explore.wholeMap) return Refuse("no map is set");
+  const map::MapSettings& settings = explore.command.settings;
+  const int cells = settings.x.cells * settings.y.cells;
+  std::vector<std::int64_t> frames(static_cast<std::size_t>(cells));
+  int next = 0;
+  const map::CellFeed feed{
+      [&](int& cell) {
+        if (next == cells) return false;
+        cell = next++;
+        return true;
+      },
+      [&](int cell, std::int64_t outcome) { frames[static_cast<std::size_t>(cell)] = outcome; }};
+  const std::atomic<bool> stop{false};
+  map::RunCells(settings, feed, stop);
+  explore.csv = map::MapCsv(settings, frames);
+  return explore.csv.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double ondrevi2_explore_cell(int x, int y) {
+  if (!InsideTheMap(x, y)) return 0;
+  const map::MapSettings& settings = explore.command.settings;
+  const std::int64_t outcome = map::RunCell(settings, x, y);
+  if (outcome == map::kNever) return static_cast<double>(map::FrameLimit(settings) + 1);
+  if (map::IsFailure(outcome)) return 0x1p40 + static_cast<double>(map::FailedFrame(outcome));
+  return static_cast<double>(outcome);
+}
+
+EMSCRIPTEN_KEEPALIVE int ondrevi2_explore_start_cell(int x, int y) {
+  if (!InsideTheMap(x, y)) return 0;
+  StartPair(map::StartOf(explore.command.settings, x, y));
+  return 1;
 }
 
 }  // extern "C"
