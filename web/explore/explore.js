@@ -3,11 +3,11 @@
 // link for the start and, where the program can make the start, a shared run that plays it in
 // the program's screen. It lives beside the program and never touches it; hidden, it costs
 // nothing.
-import {t} from '../page/words.js';
+import {kLanguageEvent, t} from '../page/words.js';
 import {maps} from './maps.js';
 import {makeMapView, titleOf} from './map_view.js';
 import {makePendulumView} from './pendulum_view.js';
-import {makeGapPlot} from './gap_plot.js';
+import {kSvg, makeGapPlot} from './gap_plot.js';
 import {Outcome, View, loadModel, ModelError} from './model.js';
 import {LinkError, exploreLink, isExploreLink, kSettingNames, parseExploreLink} from './link.js';
 
@@ -18,8 +18,6 @@ const kLimitSeconds = 20;
 
 const view = document.getElementById('explore-view');
 const openButton = document.getElementById('show-explore');
-openButton.textContent = t('explore.open');
-openButton.title = t('explore.open_title');
 
 function element(tag, properties = {}, ...children) {
   const node = Object.assign(document.createElement(tag), properties);
@@ -27,33 +25,45 @@ function element(tag, properties = {}, ...children) {
   return node;
 }
 
+// What puts the view's words on its elements, run at load and again for another language.
+const wordings = [];
+function worded(node, write) {
+  wordings.push(() => write(node));
+  return node;
+}
+const text = id => node => {
+  node.textContent = t(id);
+};
+const label = id => node => node.setAttribute('aria-label', t(id));
+
+worded(openButton, node => {
+  node.textContent = t('explore.open');
+  node.title = t('explore.open_title');
+});
+
 // The view's markup, made here so that index.html only holds its place.
-const heading = element('h2', {id: 'explore-title', textContent: t('explore.title')});
-const closeButton = element('button', {type: 'button', className: 'link',
-  textContent: t('explore.close')});
-const lead = element('p', {className: 'explore-lead', textContent: t('explore.lead')});
-const mapChoice = element('div', {className: 'explore-maps', role: 'group'});
-mapChoice.setAttribute('aria-label', t('explore.map_label'));
+const heading = worded(element('h2', {id: 'explore-title'}), text('explore.title'));
+const closeButton = worded(element('button', {type: 'button', className: 'link'}), text('explore.close'));
+const lead = worded(element('p', {className: 'explore-lead'}), text('explore.lead'));
+const mapChoice = worded(element('div', {className: 'explore-maps', role: 'group'}), label('explore.map_label'));
 const mapButtons = maps.map(map => {
-  const button = element('button', {type: 'button', textContent: t(`explore.map.${map.id}`)});
+  const button = worded(element('button', {type: 'button'}), text(`explore.map.${map.id}`));
   button.dataset.map = map.id;
   mapChoice.append(button);
   return button;
 });
-const mapCanvas = element('canvas', {id: 'explore-map'});
-mapCanvas.setAttribute('role', 'img');
+const mapPicture = element('div', {id: 'explore-map'});
+mapPicture.setAttribute('role', 'img');
 const cellLine = element('p', {id: 'explore-cell', className: 'explore-cell'});
-cellLine.textContent = t('explore.cell_hint');
-const pendulumCanvas = element('canvas', {id: 'explore-pendulum'});
+const pendulumCanvas = worded(element('canvas', {id: 'explore-pendulum'}), label('explore.pendulum_label'));
 pendulumCanvas.setAttribute('role', 'img');
-pendulumCanvas.setAttribute('aria-label', t('explore.pendulum_label'));
 const status = element('p', {id: 'explore-status', role: 'status'});
 const clock = element('span', {id: 'explore-clock'});
 clock.setAttribute('aria-hidden', 'true');
-const gapTitle = element('p', {className: 'explore-gap-title', textContent: t('explore.gap_label')});
-const gapCanvas = element('canvas', {id: 'explore-gap'});
-gapCanvas.setAttribute('role', 'img');
-gapCanvas.setAttribute('aria-label', t('explore.gap_label'));
+const gapTitle = worded(element('p', {className: 'explore-gap-title'}), text('explore.gap_label'));
+const gapPicture = worded(document.createElementNS(kSvg, 'svg'), label('explore.gap_label'));
+gapPicture.id = 'explore-gap';
+gapPicture.setAttribute('role', 'img');
 
 const form = element('form', {id: 'explore-form', noValidate: true});
 const fields = {};
@@ -64,7 +74,7 @@ for (const name of kSettingNames) {
   if (name === 'until') {
     input = element('select', {id, name});
     for (const value of ['part', 'flip', 'flip-either']) {
-      input.append(element('option', {value, textContent: t(`explore.until.${value.replace('-', '_')}`)}));
+      input.append(worded(element('option', {value}), text(`explore.until.${value.replace('-', '_')}`)));
     }
   } else {
     input = element('input', {id, name, type: 'text', inputMode: 'decimal', autocomplete: 'off',
@@ -72,18 +82,16 @@ for (const name of kSettingNames) {
   }
   const why = element('span', {id: `${id}-why`, className: 'explore-why'});
   input.setAttribute('aria-describedby', why.id);
-  const label = element('label', {htmlFor: id, textContent: t(`explore.field.${name}`)});
-  form.append(element('div', {className: 'explore-field'}, label, input, why));
+  const fieldLabel = worded(element('label', {htmlFor: id}), text(`explore.field.${name}`));
+  form.append(element('div', {className: 'explore-field'}, fieldLabel, input, why));
   fields[name] = input;
   whys[name] = why;
 }
-const startButton = element('button', {type: 'submit', textContent: t('explore.start')});
-const shareButton = element('button', {type: 'button', id: 'explore-share',
-  textContent: t('explore.share')});
-const shareField = element('input', {id: 'explore-link', readOnly: true, hidden: true});
-shareField.setAttribute('aria-label', t('explore.link_label'));
-const watchButton = element('button', {type: 'button', id: 'explore-watch',
-  textContent: t('explore.watch')});
+const startButton = worded(element('button', {type: 'submit'}), text('explore.start'));
+const shareButton = worded(element('button', {type: 'button', id: 'explore-share'}), text('explore.share'));
+const shareField = worded(element('input', {id: 'explore-link', readOnly: true, hidden: true}),
+    label('explore.link_label'));
+const watchButton = worded(element('button', {type: 'button', id: 'explore-watch'}), text('explore.watch'));
 const watchNote = element('span', {id: 'explore-watch-note', className: 'explore-why'});
 form.append(element('div', {className: 'explore-actions'}, startButton, shareButton, watchButton,
     watchNote, shareField));
@@ -91,11 +99,20 @@ form.append(element('div', {className: 'explore-actions'}, startButton, shareBut
 view.append(
     element('div', {className: 'caption-head'}, heading, closeButton), lead,
     element('div', {className: 'explore-grid'},
-        element('div', {className: 'explore-map-cell'}, mapChoice, mapCanvas, cellLine),
+        element('div', {className: 'explore-map-cell'}, mapChoice, mapPicture, cellLine),
         element('div', {className: 'explore-pendulum-cell'}, pendulumCanvas,
-            element('div', {className: 'explore-status-line'}, status, clock), gapTitle, gapCanvas)),
+            element('div', {className: 'explore-status-line'}, status, clock), gapTitle, gapPicture)),
     form);
 view.setAttribute('aria-labelledby', heading.id);
+
+// The texts that follow the run (its status, the cell under the pointer, the clock, why the
+// program cannot play the start), each kept as how it is worded, so another language words it
+// again as it stands.
+const sayings = new Map();
+function say(node, words) {
+  sayings.set(node, words);
+  node.textContent = words ? words() : '';
+}
 
 let model = null;
 let shownMap = maps[0];
@@ -125,18 +142,19 @@ function outcomeText(kind, until, seconds) {
 
 function describeCell(map, at) {
   if (!at) {
-    cellLine.textContent = t('explore.cell_hint');
+    say(cellLine, () => t('explore.cell_hint'));
     return;
   }
-  cellLine.textContent = t('explore.cell', {
+  say(cellLine, () => t('explore.cell', {
     xName: map.x.quantity, x: at.cell.x, yName: map.y.quantity, y: at.cell.y,
     outcome: outcomeText(at.cell.kind, map.settings.until, at.cell.seconds),
-  });
+  }));
 }
 
-function tell(state, text, seconds) {
+// words: a procedure that words the status in the page's language.
+function tell(state, words, seconds) {
   status.dataset.state = state;
-  status.textContent = text;
+  say(status, words);
   if (seconds === undefined) {
     delete status.dataset.seconds;
   } else {
@@ -146,10 +164,10 @@ function tell(state, text, seconds) {
 
 function refuse(setting, why) {
   if (setting && whys[setting]) {
-    whys[setting].textContent = why;
+    say(whys[setting], () => why);
     fields[setting].setAttribute('aria-invalid', 'true');
   }
-  tell('refused', t('explore.status.refused', {why}));
+  tell('refused', () => t('explore.status.refused', {why}));
 }
 
 function stop() {
@@ -170,7 +188,8 @@ function showFrame(v) {
     theta2A: v[View.theta2A], theta1B: v[View.theta1B], theta2B: v[View.theta2B]});
   // The clock's text a few times a second: a text changed every frame costs the page a layout.
   if (v[View.frame] % 8 === 0 || v[View.ended]) {
-    clock.textContent = t('explore.clock', {seconds: (v[View.frame] * v[View.stepSize]).toFixed(2)});
+    const seconds = (v[View.frame] * v[View.stepSize]).toFixed(2);
+    say(clock, () => t('explore.clock', {seconds}));
   }
 }
 
@@ -188,8 +207,9 @@ function step() {
     settled = true;
     const kind = {[Outcome.event]: 'event', [Outcome.failed]: 'failed', [Outcome.limit]: 'none'}[outcome];
     const time = model.seconds();
-    tell(kind === 'event' ? (fields.until.value === 'part' ? 'parted' : 'flipped') : kind,
-        outcomeText(kind, fields.until.value, time), time);
+    const until = fields.until.value;
+    tell(kind === 'event' ? (until === 'part' ? 'parted' : 'flipped') : kind,
+        () => outcomeText(kind, until, time), time);
   }
   if (v[View.ended]) {
     running = false;
@@ -204,7 +224,7 @@ function startFromFields() {
   if (!model) return;
   stop();
   for (const name of kSettingNames) {
-    whys[name].textContent = '';
+    say(whys[name], null);
     fields[name].removeAttribute('aria-invalid');
   }
   shareField.hidden = true;
@@ -219,13 +239,13 @@ function startFromFields() {
   try {
     model.runLink();
     watchButton.disabled = false;
-    watchNote.textContent = '';
+    say(watchNote, null);
   } catch (error) {
     watchButton.disabled = true;
-    watchNote.textContent = t('explore.watch_cannot', {why: error.message});
+    say(watchNote, () => t('explore.watch_cannot', {why: error.message}));
   }
   settled = false;
-  tell('running', t('explore.status.watching'));
+  tell('running', () => t('explore.status.watching'));
   gap.restart(kLimitSeconds);
   showFrame(model.view());
   running = true;
@@ -240,7 +260,7 @@ function chooseCell(map, at) {
 function showMap(map) {
   shownMap = map;
   for (const button of mapButtons) button.setAttribute('aria-pressed', String(button.dataset.map === map.id));
-  mapCanvas.setAttribute('aria-label', titleOf(map));
+  mapPicture.setAttribute('aria-label', titleOf(map));
   mapView.show(map);
 }
 
@@ -260,7 +280,7 @@ async function open() {
   view.hidden = false;
   openButton.setAttribute('aria-expanded', 'true');
   if (!model) {
-    tell('loading', t('explore.loading'));
+    tell('loading', () => t('explore.loading'));
     model = await loadModel();
   }
   showMap(shownMap);
@@ -282,7 +302,7 @@ async function openLink() {
   } catch (error) {
     if (!(error instanceof LinkError)) throw error;
     fill({});
-    tell('refused', t('explore.link_refused', {why: error.message}));
+    tell('refused', () => t('explore.link_refused', {why: error.message}));
     return;
   }
   fill(settings);
@@ -291,9 +311,9 @@ async function openLink() {
 }
 
 onFrame = step;
-mapView = makeMapView(mapCanvas, {onHover: describeCell, onChoose: chooseCell});
+mapView = makeMapView(mapPicture, {onHover: describeCell, onChoose: chooseCell});
 pendulum = makePendulumView(pendulumCanvas, {onDrag: dragRod, onDrop: () => startFromFields()});
-gap = makeGapPlot(gapCanvas);
+gap = makeGapPlot(gapPicture);
 
 openButton.addEventListener('click', async () => {
   if (!view.hidden) {
@@ -328,12 +348,26 @@ watchButton.addEventListener('click', () => {
     location.href = pageAddress() + model.runLink();
   } catch (error) {
     if (!(error instanceof ModelError)) throw error;
-    watchNote.textContent = t('explore.watch_cannot', {why: error.message});
+    say(watchNote, () => t('explore.watch_cannot', {why: error.message}));
   }
 });
 document.addEventListener('visibilitychange', schedule);
 window.addEventListener('hashchange', () => {
   if (isExploreLink(location.hash)) openLink();
 });
+
+function showWords() {
+  for (const write of wordings) write();
+  for (const [node, words] of sayings) node.textContent = words ? words() : '';
+  mapPicture.setAttribute('aria-label', titleOf(shownMap));
+}
+// Another language: every word of the view again, the canvases' included, the run going on.
+document.addEventListener(kLanguageEvent, () => {
+  showWords();
+  mapView.redraw();
+  gap.redraw();
+});
+showWords();
+say(cellLine, () => t('explore.cell_hint'));
 fill({});
 if (isExploreLink(location.hash)) openLink();

@@ -1,6 +1,8 @@
 // A map on the page: its cells as the PNG paints them, with its title, axes and colour bar in the
 // page's letters at the page's resolution. A pointer or a finger over a cell says its start and
-// time (onHover); a click or a tap chooses it (onChoose).
+// time (onHover); a click or a tap chooses it (onChoose). Drawn on a canvas off the page and shown
+// as its element's background image: a canvas on the page is handed to the compositor again
+// every frame the page draws, an image only when it changes.
 import {t} from '../page/words.js';
 import {axisText} from './numbers.js';
 import {cellColour, failedColour, kNoneColour, scaleColour, scaleOf} from './colour_scale.js';
@@ -22,7 +24,9 @@ export function titleOf(map) {
   return t(`explore.title.${map.settings.until.replace('-', '_')}`);
 }
 
-export function makeMapView(canvas, {onHover, onChoose}) {
+// `picture`: the element the map is shown in.
+export function makeMapView(picture, {onHover, onChoose}) {
+  const canvas = document.createElement('canvas');
   let map = null;
   let scale = null;
   let cells = null;  // the cells at one pixel each, y up
@@ -85,7 +89,8 @@ export function makeMapView(canvas, {onHover, onChoose}) {
 
   function draw() {
     if (!map) return;
-    const width = canvas.clientWidth;
+    const width = picture.clientWidth;
+    if (!width) return;  // not shown: drawn when it is
     const c = canvas.getContext('2d');
     c.font = kFont;
     // Room right of the map for the bar and its widest text, none of it cut.
@@ -93,7 +98,7 @@ export function makeMapView(canvas, {onHover, onChoose}) {
     const right = kBar.gap + kBar.text + Math.max(...texts.map(text => c.measureText(text).width)) + 4;
     const side = Math.max(64, Math.min(width - kMargin.left - right, 512));
     const height = kMargin.top + side + kMargin.bottom;
-    canvas.style.height = `${height}px`;
+    picture.style.height = `${height}px`;
     const ratio = window.devicePixelRatio || 1;
     canvas.width = Math.round(width * ratio);
     canvas.height = Math.round(height * ratio);
@@ -139,6 +144,7 @@ export function makeMapView(canvas, {onHover, onChoose}) {
       c.arc(x, y, Math.max(5, size), 0, 2 * Math.PI);
       c.stroke();
     }
+    picture.style.backgroundImage = `url(${canvas.toDataURL()})`;
   }
 
 
@@ -146,7 +152,7 @@ export function makeMapView(canvas, {onHover, onChoose}) {
   // The cell under a point of the canvas, or null.
   function cellAt(event) {
     if (!map || !box) return null;
-    const rect = canvas.getBoundingClientRect();
+    const rect = picture.getBoundingClientRect();
     const u = (event.clientX - rect.left - box.left) / box.side;
     const v = (event.clientY - rect.top - box.top) / box.side;
     if (u < 0 || u >= 1 || v < 0 || v >= 1) return null;
@@ -155,9 +161,9 @@ export function makeMapView(canvas, {onHover, onChoose}) {
     return {i, j, cell: map.cell(i, j)};
   }
 
-  canvas.addEventListener('pointermove', event => onHover(map, cellAt(event)));
-  canvas.addEventListener('pointerleave', () => onHover(map, null));
-  canvas.addEventListener('pointerdown', event => {
+  picture.addEventListener('pointermove', event => onHover(map, cellAt(event)));
+  picture.addEventListener('pointerleave', () => onHover(map, null));
+  picture.addEventListener('pointerdown', event => {
     const at = cellAt(event);
     onHover(map, at);
     if (!at) return;
@@ -165,7 +171,13 @@ export function makeMapView(canvas, {onHover, onChoose}) {
     draw();
     onChoose(map, at);
   });
-  new ResizeObserver(() => draw()).observe(canvas);
+  // Its width alone sets its size: the height it sets itself makes no new drawing.
+  let drawnWidth = 0;
+  new ResizeObserver(() => {
+    if (picture.clientWidth === drawnWidth) return;
+    drawnWidth = picture.clientWidth;
+    draw();
+  }).observe(picture);
 
   return {
     show(newMap) {

@@ -14,10 +14,17 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
   // Where the last frame drew, in CSS pixels: the next clears only that and its own place, so
   // that a frame changes a small part of the canvas, not all of it.
   let drawnBox = null;
+  // The canvas's size in CSS pixels as the resize observer last told it: a frame reads no
+  // layout, which would make the page lay itself out again in the middle of a frame.
+  let shown = null;
+
+  function size() {
+    shown = shown || {width: canvas.clientWidth, height: canvas.clientHeight};
+    return shown;
+  }
 
   function geometry() {
-    const width = canvas.clientWidth;
-    const height = canvas.clientHeight;
+    const {width, height} = size();
     const reach = 1 + pose.length2;
     const scale = Math.min(width, height) / 2 * 0.86 / reach;
     return {width, height, scale, pivot: {x: width / 2, y: height / 2}};
@@ -35,8 +42,7 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
   function draw(newPose) {
     if (newPose) pose = newPose;
     const ratio = window.devicePixelRatio || 1;
-    const width = canvas.clientWidth;
-    const height = canvas.clientHeight;
+    const {width, height} = size();
     const resized = canvas.width !== Math.round(width * ratio) ||
         canvas.height !== Math.round(height * ratio);
     if (resized) {
@@ -140,7 +146,10 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
   };
   canvas.addEventListener('pointerup', drop);
   canvas.addEventListener('pointercancel', drop);
-  new ResizeObserver(() => draw()).observe(canvas);
+  new ResizeObserver(([entry]) => {
+    shown = {width: entry.contentRect.width, height: entry.contentRect.height};
+    draw();
+  }).observe(canvas);
 
   return {draw, dragging: () => dragging !== null};
 }

@@ -1,7 +1,8 @@
 // The Explore view in headless chromium and firefox-esr, as a class uses it: starts taken from
 // small maps of the desktop ondrevi2-map (parting, the lower rod's flip, either rod's flip, one
 // that runs to the limit) opened by #explore= links, whose status must carry the CSV's time; a
-// drag of the lower rod that sets angle2 and starts the pendulum again; "watch this in the
+// drag of the lower rod that sets angle2 and starts the pendulum again; another language picked,
+// which words the view again while it runs; "watch this in the
 // program" playing the start as a shared run; damaged links refused with why; and the view at
 // five sizes with nothing overlapping and every control a finger's size on a touch screen (their
 // screenshots in the output folder). The site is served as under a strict policy.
@@ -156,6 +157,27 @@ const sharedRunOf = page => page.evaluate(() => ({
   hash: decodeURIComponent(location.hash), state: document.getElementById('shared-run')?.dataset.state,
 })).catch(() => null);
 
+test('another language picked words the view again, its running pendulum going on', async () => {
+  const french = JSON.parse(fs.readFileSync(path.join(__dirname, '../i18n/fr.json'), 'utf8'));
+  const {page, close} = await openPage(chromium);
+  await page.goto(site.url + '#explore=until=flip&omega=0&angle1=0.3');
+  await awaitRunning(page);
+  await page.select('#language', 'fr');
+  const words = await page.evaluate(() => ({
+    status: document.getElementById('explore-status').textContent,
+    state: document.getElementById('explore-status').dataset.state,
+    start: document.querySelector('#explore-form button[type=submit]').textContent,
+    field: document.querySelector('label[for=explore-angle1]').textContent,
+    plot: [...document.querySelectorAll('#explore-gap text')].map(node => node.textContent),
+  }));
+  expect(words.state === 'running', `the run is ${words.state} after the language changed`);
+  expect(words.status === french['explore.status.watching'], `the status says "${words.status}"`);
+  expect(words.start === french['explore.start'], `the start button says "${words.start}"`);
+  expect(words.field === french['explore.field.angle1'], `angle1's label says "${words.field}"`);
+  expect(words.plot.includes(french['explore.time_label']), `the gap plot says ${words.plot.join(', ')}`);
+  await close();
+});
+
 test('"watch this in the program" plays the start in the program through its shared run', async () => {
   const {page, close} = await openPage(chromium);
   await page.goto(site.url + '#explore=ratio=1&step=.01');
@@ -206,7 +228,8 @@ describe('links that are damaged or set what no start has are refused, saying wh
 function boxesOf(page) {
   return page.evaluate(() => {
     const parts = [...document.querySelectorAll(
-        '#explore-view h2, #explore-view button, #explore-view canvas, #explore-view label, ' +
+        '#explore-view h2, #explore-view button, #explore-view canvas, #explore-map, ' +
+        '#explore-view svg, #explore-view label, ' +
         '#explore-view input:not([hidden]), #explore-view select, #explore-status, #explore-clock, ' +
         '#explore-cell, .explore-gap-title, .explore-lead')];
     return parts.filter(e => e.getClientRects().length).map(e => {
