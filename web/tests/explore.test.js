@@ -2,10 +2,10 @@
 // small maps of the desktop ondrevi2-map (parting, the lower rod's flip, either rod's flip, one
 // that runs to the limit) opened by #explore= links, whose status must carry the CSV's time; a
 // drag of the lower rod that sets angle2 and starts the pendulum again; another language picked,
-// which words the view again while it runs; "watch this in the
-// program" playing the start as a shared run; damaged links refused with why; and the view at
-// five sizes with nothing overlapping and every control a finger's size on a touch screen (their
-// screenshots in the output folder). The site is served as under a strict policy.
+// which words the view again while it runs; "watch this in the program" playing the start as a
+// shared run; damaged links refused with why; and the view at five sizes with nothing
+// overlapping and every control a finger's size on a touch screen (their screenshots in the
+// output folder). The site is served as under a strict policy.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
