@@ -102,10 +102,27 @@ function screenReader(page) {
   return {screenText, waitFor};
 }
 
+// `page` on the main screen: the first visit of a site answers the display's two questions with
+// Enter, a later one finds video.dat kept and starts there.
+async function toMainScreen(page) {
+  const {screenText, waitFor} = screenReader(page);
+  let text = '';
+  for (const end = Date.now() + 15000; Date.now() < end && !/Graphics adapter|double pendulum/.test(text);) {
+    text = await screenText();
+    await sleep(50);
+  }
+  if (text.includes('Graphics adapter')) {
+    await page.keyboard.press('Enter');
+    await waitFor('Use the + and -');
+    await page.keyboard.press('Enter');
+  }
+  await waitFor('double pendulum');
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = sorted.length >> 1;
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-module.exports = {cpuOver, describeCpu, median, openSite, screenReader, sleep};
+module.exports = {cpuOver, describeCpu, median, openSite, screenReader, sleep, toMainScreen};

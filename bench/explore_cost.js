@@ -9,7 +9,7 @@
 //   (bench/explore_cost.sh runs it)
 'use strict';
 const fs = require('fs');
-const {cpuOver, median, openSite, screenReader, sleep} = require('./browser_bench');
+const {cpuOver, median, openSite, screenReader, sleep, toMainScreen} = require('./browser_bench');
 
 const siteDir = process.argv[2] || 'build-web/site';
 const rounds = Number(process.argv[3] || 5);
@@ -26,18 +26,7 @@ async function main() {
       await tab.bringToFront();
       // A start that never flips runs to the 20 s limit: over 16 s of animation.
       await tab.goto(name === 'page alone' ? url : url + '#explore=until=flip&omega=0&angle1=0.3');
-      const {screenText, waitFor} = screenReader(tab);
-      let text = '';
-      for (const end = Date.now() + 15000; Date.now() < end && !/Graphics adapter|double pendulum/.test(text);) {
-        text = await screenText();
-        await sleep(50);
-      }
-      if (text.includes('Graphics adapter')) {  // the first visit of this site
-        await tab.keyboard.press('Enter');
-        await waitFor('Use the + and -');
-        await tab.keyboard.press('Enter');
-      }
-      await waitFor('double pendulum');
+      await toMainScreen(tab);
       if (name !== 'page alone') {
         await tab.waitForFunction(() => document.getElementById('explore-status').dataset.state === 'running');
         if (name.includes('closed')) await tab.click('#show-explore');
@@ -45,7 +34,7 @@ async function main() {
       await tab.evaluate(() => window.scrollTo(0, 0));
       await tab.focus('#screen-area');
       await tab.keyboard.press('p');
-      await waitFor('integrations');
+      await screenReader(tab).waitFor('integrations');
       entries.push({name, tab, animating: name.includes('animating')});
     }
     await sleep(5000);

@@ -14,7 +14,7 @@
 //   (bench/page_present.sh runs it)
 'use strict';
 const fs = require('fs');
-const {cpuOver, median, openSite, screenReader, sleep} = require('./browser_bench');
+const {cpuOver, median, openSite, screenReader, sleep, toMainScreen} = require('./browser_bench');
 const {serve} = require('../web/tests/static_server');
 
 const siteDir = process.argv[2] || 'build-web/site';
@@ -87,18 +87,8 @@ async function main() {
         await tab.setViewport(viewport);
         await tab.bringToFront();
         await tab.goto(site.url + path);
-        const {screenText, waitFor} = screenReader(tab);
-        let text = '';
-        for (const end = Date.now() + 15000; Date.now() < end && !/Graphics adapter|double pendulum/.test(text);) {
-          text = await screenText();
-          await sleep(50);
-        }
-        if (text.includes('Graphics adapter')) {  // the first visit of this site
-          await tab.keyboard.press('Enter');
-          await waitFor('Use the + and -');
-          await tab.keyboard.press('Enter');
-        }
-        await waitFor('double pendulum');
+        await toMainScreen(tab);
+        const {waitFor} = screenReader(tab);
         await tab.keyboard.press('p');
         await waitFor('integrations');
         const canvas = await tab.$eval('#screen', c => `canvas ${c.width} x ${c.height}`);

@@ -5,19 +5,12 @@
 // ffmpeg decoding it. The buttons never reach the program.
 'use strict';
 const fs = require('node:fs');
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 const d = require('./driver');
 const {expect} = d;
 
 let site, browser;
-before(async () => {
-  site = await d.serve(d.config.site);
-  browser = await d.chromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+d.withSiteAndChromium(opened => ({site, browser} = opened));
 
 // A page on the main screen, its downloads watched.
 async function mainScreen() {

@@ -1,19 +1,12 @@
 // The served page under a strict Content-Security-Policy, as a course host may set it: scripts
 // from the site only and the program's WebAssembly compiled, nothing inline.
 'use strict';
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 const d = require('./driver');
 const {expect} = d;
 
-let site, browser;
-before(async () => {
-  site = await d.serve(d.config.site);
-  browser = await d.chromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+let browser;
+d.withSiteAndChromium(opened => ({browser} = opened));
 
 test('under Content-Security-Policy: script-src \'self\' \'wasm-unsafe-eval\' the page and the program run', async t => {
   // Scripts from the site only, and the WebAssembly compiled; nothing inline.

@@ -16,6 +16,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const {execFileSync, spawnSync} = require('node:child_process');
 const {PNG} = require('pngjs');
+const {after, before} = require('node:test');
 const puppeteer = require('puppeteer-core');
 const staticServer = require('./static_server');
 
@@ -51,6 +52,20 @@ async function serve(folder, headers = {}) {
 
 // Debian's chromium headless, quiet and alone (CHROMIUM names another).
 const chromium = () => puppeteer.launch(staticServer.chromiumOptions());
+
+// The site served and a chromium for the tests of one file: opened before its first test and
+// handed to `take`, closed after its last.
+function withSiteAndChromium(take) {
+  let opened = null;
+  before(async () => {
+    opened = {site: await serve(config.site), browser: await chromium()};
+    take(opened);
+  });
+  after(async () => {
+    await opened.browser.close();
+    await opened.site.close();
+  });
+}
 // Headless firefox-esr (FIREFOX names another). It keeps one profile for the browser.
 const firefox = () => puppeteer.launch({
   browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true});
@@ -514,7 +529,7 @@ async function shareLink(page) {
 }
 
 module.exports = {
-  config, kVideoDat, expect, serve, chromium, firefox, freshPage, waitFor, lasting, settle, screenText,
+  config, kVideoDat, expect, serve, chromium, withSiteAndChromium, firefox, freshPage, waitFor, lasting, settle, screenText,
   waitForText, framesPass, canvasDigest, expectAnimating, firstRunToMainScreen, waitIn, catalogue, pause, expectPlotting,
   storedVideoDat, storeVideoDat, headless, desktopText, desktopPicture, checkedLink, readPng,
   rgbDigest, comparePictures, twiceTheScreen, shownPictures, expectShown, canvasSize,

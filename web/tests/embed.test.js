@@ -4,19 +4,12 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 const d = require('./driver');
 const {expect} = d;
 
 let site, browser;
-before(async () => {
-  site = await d.serve(d.config.site);
-  browser = await d.chromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+d.withSiteAndChromium(opened => ({site, browser} = opened));
 
 test('?embed in another page\'s frame: the picture fills it, a click gives the program the keys', async t => {
   const course = fs.mkdtempSync(path.join(os.tmpdir(), 'ondrevi2-course-'));

@@ -3,19 +3,12 @@
 // earlier edition left, storage refused, the caption's line on the first-run questions, and
 // less motion.
 'use strict';
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 const d = require('./driver');
 const {expect, kVideoDat} = d;
 
 let site, browser;
-before(async () => {
-  site = await d.serve(d.config.site);
-  browser = await d.chromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+d.withSiteAndChromium(opened => ({site, browser} = opened));
 
 test('the first visit shows the adapter dialog; Enter, Enter reaches the animating main screen and keeps video.dat', async () => {
   const {page, close} = await d.freshPage(browser, {width: 1280, height: 1000});

@@ -4,19 +4,12 @@
 // from the keyboard.
 'use strict';
 const path = require('node:path');
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 const d = require('./driver');
 const {expect} = d;
 
 let site, browser;
-before(async () => {
-  site = await d.serve(d.config.site);
-  browser = await d.chromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+d.withSiteAndChromium(opened => ({site, browser} = opened));
 
 const kSizes = [
   {name: 'desktop-1280x800', width: 1280, height: 800, touch: false},

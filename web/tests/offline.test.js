@@ -6,19 +6,12 @@ const crypto = require('node:crypto');
 const os = require('node:os');
 const path = require('node:path');
 const {spawn} = require('node:child_process');
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 const d = require('./driver');
 const {expect} = d;
 
-let site, browser;
-before(async () => {
-  site = await d.serve(d.config.site);
-  browser = await d.chromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+let browser;
+d.withSiteAndChromium(opened => ({browser} = opened));
 
 test('the edition for offline use, opened as a file: Enter, Enter, and a reload asks nothing', async () => {
   const size = fs.statSync(path.join(d.config.site, 'ondrevi2.html')).size;

@@ -3,19 +3,12 @@
 // the browser repeats whole), at two device pixels to the pixel, and the help page reached from
 // the on-screen keys.
 'use strict';
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 const d = require('./driver');
 const {expect, kVideoDat} = d;
 
 let site, browser;
-before(async () => {
-  site = await d.serve(d.config.site);
-  browser = await d.chromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+d.withSiteAndChromium(opened => ({site, browser} = opened));
 
 // A page with video.dat `dat` kept, on the main screen, its picture twice the VGA screen.
 async function withVideoDat(dat, viewport = {width: 1280, height: 1000}) {

@@ -4,19 +4,12 @@
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 const d = require('./driver');
 const {expect} = d;
 
 let site, browser;
-before(async () => {
-  site = await d.serve(d.config.site);
-  browser = await d.chromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+d.withSiteAndChromium(opened => ({site, browser} = opened));
 
 // The plot's numbers, as the module leaves them for it (measure/page_feed.h).
 const plotView = page => page.evaluate(() => {

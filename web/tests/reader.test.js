@@ -3,19 +3,12 @@
 // only the pendulums move, yet tells what the program prints; a tap on the picture is a key where
 // the program asks for any key.
 'use strict';
-const {after, before, test} = require('node:test');
+const {test} = require('node:test');
 const d = require('./driver');
 const {expect} = d;
 
 let site, browser;
-before(async () => {
-  site = await d.serve(d.config.site);
-  browser = await d.chromium();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+d.withSiteAndChromium(opened => ({site, browser} = opened));
 
 test('the live region: the help page as headless --text has it, and a few changes a second', async () => {
   const {page, close} = await d.freshPage(browser);
