@@ -13,6 +13,7 @@
 
 namespace {
 
+using platform::Adapter;
 using platform::KeyQuestion;
 using platform::ShownScreen;
 using testing_support::CaseName;
@@ -29,6 +30,7 @@ struct StateCase {
   std::vector<std::string> keys;
   ShownScreen screen;  // at the poll after the keys
   KeyQuestion question;
+  Adapter adapter = Adapter::Vga;  // what the first run's probe finds
 };
 
 class ProgramStateAtPoll : public ::testing::TestWithParam<StateCase> {};
@@ -36,6 +38,7 @@ class ProgramStateAtPoll : public ::testing::TestWithParam<StateCase> {};
 TEST_P(ProgramStateAtPoll, SaysWhatIsShownAndAsked) {
   const StateCase& c = GetParam();
   RunOptions options;
+  options.adapter = c.adapter;
   options.videoDat = c.firstRun ? std::nullopt : std::optional<std::string>(kVgaVideoDat);
   ShownScreen screen = ShownScreen::kStart;
   KeyQuestion question = KeyQuestion::kNone;
@@ -53,6 +56,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StateCase{
             "AdapterQuestion", true, {}, ShownScreen::kDisplaySetUp, KeyQuestion::kTypedEntry},
+        StateCase{"HerculesQuestion",
+                  true,
+                  {},
+                  ShownScreen::kDisplaySetUp,
+                  KeyQuestion::kYesOrNo,
+                  Adapter::Hercules},
+        StateCase{"HerculesNoTyped",
+                  true,
+                  {"n"},
+                  ShownScreen::kDisplaySetUp,
+                  KeyQuestion::kYesOrNo,
+                  Adapter::Hercules},
+        StateCase{"HerculesRing",
+                  true,
+                  {kEnter},
+                  ShownScreen::kDisplaySetUp,
+                  KeyQuestion::kSomeKeys,
+                  Adapter::Hercules},
         StateCase{"Ring", true, {kEnter}, ShownScreen::kDisplaySetUp, KeyQuestion::kSomeKeys},
         StateCase{
             "RingWidened", true, {kEnter, "+"}, ShownScreen::kDisplaySetUp, KeyQuestion::kSomeKeys},

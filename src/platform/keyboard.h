@@ -19,6 +19,7 @@ enum class KeyQuestion {
   kAnyKey,      // any key goes on (a pause, the help page, a message)
   kTypedEntry,  // a field typed and ended with Enter
   kSomeKeys,    // a few keys mean something, the others nothing (the ring's + and -)
+  kYesOrNo,     // Y or N, ended with Enter (whether to go on with the Hercules mode)
 };
 
 // Marks a wait for a key (pause, dialog field, fatal report) for the backend, and what it

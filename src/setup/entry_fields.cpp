@@ -24,9 +24,10 @@ void OpenField(int cells) {
   platform::LocateCursor(platform::CursorColumn() - cells);
 }
 
-// The next key's code: the code of its first character (0 for an extended key).
-unsigned char NextKeyCode() {
-  platform::KeyWaitScope wait(platform::KeyQuestion::kTypedEntry);
+// The next key's code: the code of its first character (0 for an extended key), `question`
+// saying what the field asks for.
+unsigned char NextKeyCode(platform::KeyQuestion question) {
+  platform::KeyWaitScope wait(question);
   std::string key;
   do {
     key = platform::PollKey();
@@ -63,7 +64,7 @@ float EnterNumber(float defaultValue) {
     OpenField(8);
     std::string text;
     for (;;) {
-      const unsigned char code = NextKeyCode();
+      const unsigned char code = NextKeyCode(platform::KeyQuestion::kTypedEntry);
       if (code == platform::kCtrlC) platform::EndProgram();
       if (code == platform::kEnter) break;
       if (code == platform::kBackspace) {
@@ -104,7 +105,7 @@ int EnterDigit(int defaultValue) {
     OpenField(1);
     int digit = -1;
     for (;;) {
-      const unsigned char code = NextKeyCode();
+      const unsigned char code = NextKeyCode(platform::KeyQuestion::kTypedEntry);
       if (code == platform::kCtrlC) platform::EndProgram();
       if (code == platform::kEnter) break;
       if (code == platform::kBackspace) {
@@ -129,7 +130,7 @@ std::string EnterYesNo(const std::string& defaultValue) {
     OpenField(1);
     std::string answer;
     for (;;) {
-      const unsigned char code = NextKeyCode();
+      const unsigned char code = NextKeyCode(platform::KeyQuestion::kYesOrNo);
       if (code == platform::kCtrlC) platform::EndProgram();
       if (code == platform::kEnter) break;
       if (code == platform::kBackspace) {

@@ -1,6 +1,7 @@
 // The on-screen keys, for a touch screen (or anywhere, with "on-screen keys"): the program's
 // commands, each saying what it does, "E" set apart from them, and the keys a question needs
-// while the program asks it (the digits and the sign for a number, + - and Enter for the ring).
+// while the program asks it (the digits and the sign for a number, + - and Enter for the ring,
+// Y and N for whether to go on).
 // A key pressed here is a keydown event on the document, as the keyboard's are. "E" ends the
 // program only at a second tap: one tap of a finger that missed its key must not end a lesson.
 import {ProgramQuestion} from './program.js';
@@ -19,6 +20,8 @@ const commands = [
 const setUpWords = {'+': 'touch.plus_setup', '-': 'touch.minus_setup'};
 // A number may be signed.
 const entry = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', 'Backspace', 'Enter'];
+// The answers to a yes-or-no question, each saying what it answers, before Backspace and Enter.
+const answers = [['Y', 'touch.yes'], ['N', 'touch.no']];
 
 function press(key) {
   document.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
@@ -44,12 +47,13 @@ function element(tag, text) {
 
 // The keys' captions and names, in the reader's language: the ring's words for + and - while
 // the first-run questions are shown, "tap again to end" on "E" while it waits for its second tap.
-const shownKeys = {};
+const shownKeys = [];
 const backspace = {};
 let endAsked = null;
 function showWords() {
   const setUp = screen.isSetUp();
-  for (const [key, shown] of Object.entries(shownKeys)) {
+  for (const shown of shownKeys) {
+    const key = shown.key;
     let id = setUp && setUpWords[key] ? setUpWords[key] : shown.id;
     if (key === 'E' && endAsked) id = 'touch.e_again';
     shown.label.textContent = t(id);
@@ -81,27 +85,36 @@ const commandPad = document.getElementById('command-keys');
 for (const [key, id] of commands) {
   const label = element('span', '');
   const button = keyButton(key, [element('b', key), label], () => pressCommand(key));
-  shownKeys[key] = {button, label, id};
+  shownKeys.push({key, button, label, id});
   if (key === 'E') button.classList.add('apart');
   commandPad.appendChild(button);
 }
 const entryPad = document.getElementById('entry-keys');
+function pressEntry(key) {
+  if (endAsked) askEnd(false);
+  press(key);
+}
+for (const [key, id] of answers) {
+  const label = element('span', '');
+  const button = keyButton(key, [element('b', key), label], () => pressEntry(key));
+  button.classList.add('answer');
+  shownKeys.push({key, button, label, id});
+  entryPad.appendChild(button);
+}
 for (const key of entry) {
-  const button = keyButton(key, [element('b', key === 'Backspace' ? '\u2190' : key)], () => {
-    if (endAsked) askEnd(false);
-    press(key);
-  });
+  const button = keyButton(key, [element('b', key === 'Backspace' ? '\u2190' : key)], () => pressEntry(key));
   if (key === 'Backspace') backspace.button = button;
   if (key === 'Enter') button.classList.add('enter');
   entryPad.appendChild(button);
 }
 
 // Which keys the question on the screen needs: "number" a typed answer, "ring" the ring's
-// + - and Enter, else the commands.
+// + - and Enter, "yes-no" Y or N, else the commands.
 function asked() {
   const question = screen.question();
   if (question === ProgramQuestion.typedEntry) return 'number';
   if (question === ProgramQuestion.someKeys) return 'ring';
+  if (question === ProgramQuestion.yesOrNo) return 'yes-no';
   return 'commands';
 }
 screen.onChange(() => {

@@ -196,6 +196,40 @@ test('on a phone, "What am I seeing?" beside the picture opens the caption, unfo
   await close();
 });
 
+// On a laptop's screen the caption's column holds the caption's sections or the plot, not both:
+// the sections come first, and "plot" scrolls the column to the plot.
+test('a laptop with the plot: "What you see", "Watch for" and "Try" without scrolling, the plot after them', async () => {
+  for (const [tag, width, height] of [['en', 1280, 800], ['en', 1366, 768], ['de', 1280, 800], ['de', 1366, 768]]) {
+    const {page, close} = await open(`${url}?lang=${tag}`, {width, height});
+    await firstRunToMainScreen(page);
+    await page.screenshot({path: path.join(d.config.out, `${tag}-laptop-${width}x${height}-plot.png`)});
+    const where = () => page.evaluate(() => {
+      const box = selector => {
+        const r = document.querySelector(selector).getBoundingClientRect();
+        return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height};
+      };
+      return {title: box('#caption-title'), tryEnd: box('#explain .try li:last-child').bottom,
+              plot: box('#measure .plot-area'), picture: box('#screen-area'),
+              pressed: document.getElementById('toggle-plot').getAttribute('aria-pressed'),
+              scrolled: document.scrollingElement.scrollTop};
+    });
+    const seen = await where();
+    const what = `${tag} ${width} x ${height}: ${JSON.stringify(seen)}`;
+    assert.ok(seen.pressed === 'true' && seen.plot.width >= 300 && seen.plot.height >= 140,
+              `${what}: the plot is not shown large enough`);
+    assert.ok(seen.scrolled === 0 && seen.title.top >= 0 && seen.tryEnd <= height,
+              `${what}: "Try" is not all in the first screen`);
+    assert.ok(seen.plot.top >= seen.tryEnd && seen.plot.left >= seen.picture.right,
+              `${what}: the plot is not beside the picture after "Try"`);
+    await page.click('#toggle-plot');
+    await page.click('#toggle-plot');
+    const asked = await where();
+    assert.ok(asked.plot.top >= 0 && asked.plot.bottom <= height,
+              `${tag} ${width} x ${height}: "plot" did not bring the plot into view: ${JSON.stringify(asked.plot)}`);
+    await close();
+  }
+});
+
 test('a laptop without the plot: "What you see", "Watch for" and "Try" without scrolling', async () => {
   for (const [tag, width, height] of [['en', 1280, 800], ['en', 1366, 768], ['de', 1280, 800], ['de', 1366, 768]]) {
     const {page, close} = await open(`${url}?lang=${tag}`, {width, height});

@@ -1,7 +1,7 @@
 // The page's layout: five screens (with touch where a tablet or phone has it), the picture large,
-// the keys beside or under it, the plot in the caption's column, nothing sticking out; the
-// caption and the plot folded away and kept so; colours that follow the system; the whole page
-// from the keyboard.
+// the keys beside or under it, the plot in the caption's column (after the caption's sections on
+// a laptop's screen), nothing sticking out; the caption and the plot folded away and kept so;
+// colours that follow the system; the whole page from the keyboard.
 'use strict';
 const path = require('node:path');
 const {test} = require('node:test');
@@ -36,8 +36,10 @@ function measure(page) {
         .filter(element => { const r = element.getBoundingClientRect(); return r.width > 0 && (r.left < -0.5 || r.right > innerWidth + 0.5); })
         .map(element => element.id || element.tagName);
     const plot = document.querySelector('#measure .plot-area');
+    const lastTry = document.querySelector('#explain .try li:last-child');
     return {picture: box(document.getElementById('screen-area')), keys, outside,
             plot: plot && shown(plot) ? box(plot) : null,
+            tryEnd: shown(lastTry) ? lastTry.getBoundingClientRect().bottom : null,
             scrollWidth: document.documentElement.scrollWidth, width: innerWidth, height: innerHeight};
   });
 }
@@ -83,8 +85,12 @@ test('five screens: the picture large, the keys beside or under it, the plot in 
            plot.width >= 300 && plot.height >= 140,
            `${size.name}: the plot is at ${JSON.stringify(plot)}`);
     if (!size.touch) {
-      expect(plot.left >= seen.picture.right && plot.top < size.height / 2,
-             `${size.name}: the plot is not beside the picture: ${JSON.stringify(plot)}`);
+      // In its top half; on a laptop's screen after the caption's "Try", which comes first.
+      const laptop = size.height <= 900;
+      expect(plot.left >= seen.picture.right &&
+             (laptop ? seen.tryEnd !== null && plot.top >= seen.tryEnd : plot.top < size.height / 2),
+             `${size.name}: the plot is not beside the picture ${laptop ? 'after "Try"' : 'in its top half'}: ` +
+             `${JSON.stringify(plot)}, "Try" ending at ${seen.tryEnd}`);
     }
     const end = seen.keys.find(key => key.key === 'E');
     for (const key of seen.keys) {

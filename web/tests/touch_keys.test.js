@@ -1,6 +1,7 @@
 // The on-screen keys on a phone, in headless chromium: the keys a question needs only while it
-// is asked, and "E end" ending the program only at a second tap ("tap again to end"), while the
-// keyboard's E ends it at once.
+// is asked (Y and N where no graphics mode was found and the program asks whether to go on), and
+// "E end" ending the program only at a second tap ("tap again to end"), while the keyboard's E
+// ends it at once.
 'use strict';
 const assert = require('node:assert/strict');
 const {after, before, test} = require('node:test');
@@ -24,18 +25,18 @@ after(async () => {
   await site.close();
 });
 
-// The keys shown now, in order.
-function shownKeys() {
-  return page.$$eval('.keypad button', buttons => buttons.filter(button => button.getClientRects().length > 0)
+// The keys shown now on `on` (the phone's page), in order.
+function shownKeys(on = page) {
+  return on.$$eval('.keypad button', buttons => buttons.filter(button => button.getClientRects().length > 0)
       .map(button => button.dataset.key));
 }
-async function waitForKeys(wanted, what) {
-  await waitIn(page, `${what}: the keys ${wanted.join(' ')}`, keys => {
+async function waitForKeys(wanted, what, on = page) {
+  await waitIn(on, `${what}: the keys ${wanted.join(' ')}`, keys => {
     const shown = [...document.querySelectorAll('.keypad button')].filter(button => button.getClientRects().length > 0)
         .map(button => button.dataset.key);
     return shown.join(' ') === keys.join(' ');
   }, wanted).catch(async error => {
-    throw new Error(`${error.message}; shown: ${(await shownKeys()).join(' ')}`);
+    throw new Error(`${error.message}; shown: ${(await shownKeys(on)).join(' ')}`);
   });
 }
 const kDigits = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', '-', 'Backspace', 'Enter'];
@@ -98,4 +99,54 @@ test('two taps on "E" end the program; the keyboard\'s E at once', async () => {
   assert.equal(await endCaption(), 'end');
   await page.keyboard.press('e');
   await page.waitForSelector('#ended:not([hidden])', {timeout: 5000});
+});
+
+// A first run on a machine where no graphics mode is found: the program asks whether to go on
+// with the Hercules mode, and takes Y or N, Backspace and Enter.
+const kQuestion = 'Do you want to continue (Y or N) ? ';
+async function herculesQuestion(tag) {
+  const opened = await d.freshPage(browser, {width: 390, height: 844, hasTouch: true, isMobile: true});
+  await opened.page.goto(d.checkedLink(`${site.url}?lang=${tag}`, 'hercules,ask,'));
+  await waitForText(opened.page, kQuestion, 'the Hercules question');
+  return opened;
+}
+
+test('the Hercules question: Y and N on the pad; N, then Enter, ends the program', async () => {
+  const {page: asked, close} = await herculesQuestion('en');
+  await waitForKeys(['Y', 'N', 'Backspace', 'Enter'], 'the Hercules question', asked);
+  const keys = await asked.$$eval('.keypad .answer', buttons => buttons.map(button => {
+    const r = button.getBoundingClientRect();
+    return {key: button.dataset.key, caption: button.querySelector('span').textContent,
+            label: button.getAttribute('aria-label'), width: r.width, height: r.height};
+  }));
+  assert.deepEqual(keys.map(({key, caption, label}) => ({key, caption, label})), [
+    {key: 'Y', caption: 'yes', label: 'Y: yes, go on'},
+    {key: 'N', caption: 'no', label: 'N: no, end the program'},
+  ]);
+  for (const key of keys) assert.ok(key.width >= 44 && key.height >= 44, `${key.key} is ${key.width} x ${key.height}`);
+  await asked.tap('.keypad .answer[data-key="N"]');
+  await waitForText(asked, `${kQuestion}N`, 'N in the field');
+  await asked.tap('[data-key="Backspace"]');
+  await waitIn(asked, 'the field empty again', question => !window.Module.UTF8ToString(window.Module._ondrevi2_screen_text())
+      .includes(`${question}N`), kQuestion);
+  await asked.tap('.keypad .answer[data-key="N"]');
+  await waitForText(asked, `${kQuestion}N`, 'N again');
+  assert.ok(await asked.$eval('#ended', element => element.hidden), 'N alone ended the program');
+  await asked.tap('.keypad .enter');
+  await asked.waitForSelector('#ended:not([hidden])', {timeout: 5000});
+  await close();
+});
+
+test('the Hercules question in German: Y, then Enter, goes on to the ring', async () => {
+  const {page: asked, close} = await herculesQuestion('de');
+  await waitForKeys(['Y', 'N', 'Backspace', 'Enter'], 'the Hercules question', asked);
+  const words = d.catalogue('de');
+  assert.deepEqual(await asked.$$eval('.keypad .answer span', spans => spans.map(span => span.textContent)),
+                   [words['touch.yes'], words['touch.no']]);
+  await asked.tap('.keypad .answer[data-key="Y"]');
+  await waitForText(asked, `${kQuestion}Y`, 'Y in the field');
+  await asked.tap('.keypad .enter');
+  await waitForText(asked, 'Use the + and - keys to control the x dimension.', 'calibration');
+  await waitForKeys(['+', '-', 'Enter'], 'the ring asked', asked);
+  await close();
 });

@@ -218,10 +218,18 @@ try {
   // Storage refused: the plot shows.
 }
 show(!hiddenBefore, false);
+// Where the caption's column scrolls and the plot follows its sections below the fold (a
+// laptop's screen), asking for the plot scrolls the column to it.
+function bringIntoView() {
+  const column = document.getElementById('caption');
+  const shown = column.getBoundingClientRect(), plot = panel.getBoundingClientRect();
+  if (plot.bottom > shown.bottom) column.scrollTop += Math.min(plot.bottom - shown.bottom, plot.top - shown.top);
+}
 toggle.addEventListener('click', event => {
   // Clicked with the mouse it keeps no focus: the keys belong to the program.
   if (event.detail > 0) toggle.blur();
   show(panel.hidden, true);
+  if (!panel.hidden) bringIntoView();
 });
 // Beside the other switch of what the page shows.
 const keysToggle = document.getElementById('toggle-keys');
