@@ -1,9 +1,10 @@
 // What the Explore view costs: the program's page at full speed with the view shown and its
 // pendulum animating, and with the view opened and closed again, each as a ratio to the same page
-// without it, measured in the same round so that the load of the machine falls out. Each page in
-// a tab of its own, 1280 x 2000 so that the program's picture and the view are both on screen;
-// only the one measured runs (the others paused, their view in a tab behind). Processor time of
-// the whole browser and its renderers from /proc; medians over the rounds at the end.
+// without it, measured in the same round so that the load of the machine falls out, in an order
+// that turns from round to round. Each page in a tab of its own, 1280 x 2000 so that the
+// program's picture and the view are both on screen; only the one measured runs (the others
+// paused, their view in a tab behind). Processor time of the whole browser and its renderers
+// from /proc; medians over the rounds at the end.
 //
 //   node bench/explore_cost.js SITE_DIR [ROUNDS] [SECONDS]
 //   (bench/explore_cost.sh runs it)
@@ -64,8 +65,11 @@ async function main() {
 
     const figures = new Map(entries.map(e => [e.name, {ratio: [], renderer: [], all: [], frames: []}]));
     for (let round = 1; round <= rounds; round++) {
-      const results = new Map();
-      for (const entry of entries) results.set(entry.name, await measure(entry));
+      // Each round in another order, so that what comes first or after a pause falls out too.
+      const order = entries.map((_, k) => entries[(k + round) % entries.length]);
+      const measured = new Map();
+      for (const entry of order) measured.set(entry.name, await measure(entry));
+      const results = new Map(entries.map(e => [e.name, measured.get(e.name)]));
       const alone = results.get('page alone');
       const parts = [];
       for (const [name, {cpu, frames, state}] of results) {

@@ -58,8 +58,6 @@ const cellLine = element('p', {id: 'explore-cell', className: 'explore-cell'});
 const pendulumCanvas = worded(element('canvas', {id: 'explore-pendulum'}), label('explore.pendulum_label'));
 pendulumCanvas.setAttribute('role', 'img');
 const status = element('p', {id: 'explore-status', role: 'status'});
-const clock = element('span', {id: 'explore-clock'});
-clock.setAttribute('aria-hidden', 'true');
 const gapTitle = worded(element('p', {className: 'explore-gap-title'}), text('explore.gap_label'));
 const gapPicture = worded(document.createElementNS(kSvg, 'svg'), label('explore.gap_label'));
 gapPicture.id = 'explore-gap';
@@ -101,11 +99,11 @@ view.append(
     element('div', {className: 'explore-grid'},
         element('div', {className: 'explore-map-cell'}, mapChoice, mapPicture, cellLine),
         element('div', {className: 'explore-pendulum-cell'}, pendulumCanvas,
-            element('div', {className: 'explore-status-line'}, status, clock), gapTitle, gapPicture)),
+            status, gapTitle, gapPicture)),
     form);
 view.setAttribute('aria-labelledby', heading.id);
 
-// The texts that follow the run (its status, the cell under the pointer, the clock, why the
+// The texts that follow the run (its status, the cell under the pointer, why the
 // program cannot play the start), each kept as how it is worded, so another language words it
 // again as it stands.
 const sayings = new Map();
@@ -182,15 +180,19 @@ function schedule() {
   }
 }
 
+// The model's time as the picture shows it, worded again only when its hundredths change.
+let clock = {seconds: '', words: ''};
+function clockWords(v) {
+  const seconds = (v[View.frame] * v[View.stepSize]).toFixed(2);
+  if (seconds !== clock.seconds) clock = {seconds, words: t('explore.clock', {seconds})};
+  return clock.words;
+}
+
 function showFrame(v) {
   const failed = v[View.outcome] === Outcome.failed;
   pendulum.draw({shown: !failed, length2: v[View.length2], theta1A: v[View.theta1A],
-    theta2A: v[View.theta2A], theta1B: v[View.theta1B], theta2B: v[View.theta2B]});
-  // The clock's text a few times a second: a text changed every frame costs the page a layout.
-  if (v[View.frame] % 8 === 0 || v[View.ended]) {
-    const seconds = (v[View.frame] * v[View.stepSize]).toFixed(2);
-    say(clock, () => t('explore.clock', {seconds}));
-  }
+    theta2A: v[View.theta2A], theta1B: v[View.theta1B], theta2B: v[View.theta2B],
+    clock: clockWords(v)});
 }
 
 // One frame of the model a frame of the display: the program's pace at full speed.
@@ -287,8 +289,10 @@ async function open() {
   return model;
 }
 
+// Closed, the pendulum waits where it is and goes on when the view is opened again.
 function close() {
-  stop();
+  if (animation) cancelAnimationFrame(animation);
+  animation = 0;
   view.hidden = true;
   openButton.setAttribute('aria-expanded', 'false');
   if (isExploreLink(location.hash)) history.replaceState(null, '', pageAddress());
@@ -366,6 +370,8 @@ document.addEventListener(kLanguageEvent, () => {
   showWords();
   mapView.redraw();
   gap.redraw();
+  clock = {seconds: '', words: ''};
+  if (model && status.dataset.state !== 'refused' && !pendulum.dragging()) showFrame(model.view());
 });
 showWords();
 say(cellLine, () => t('explore.cell_hint'));

@@ -10,6 +10,9 @@ import {cellColour, failedColour, kNoneColour, scaleColour, scaleOf} from './col
 const kMargin = {left: 56, top: 44, bottom: 46};
 const kBar = {gap: 22, width: 16, text: 24};
 const kFont = '14px system-ui, sans-serif';
+const kLegendRow = 20;
+// A map narrower than this beside its legend has the legend under it.
+const kNarrowSide = 300;
 
 function rgb([r, g, b]) {
   return `rgb(${r}, ${g}, ${b})`;
@@ -54,8 +57,10 @@ export function makeMapView(picture, {onHover, onChoose}) {
     return t('explore.none_by', {seconds: axisText(scale.high)});
   }
 
-  function drawBar(c, x, side) {
-    const barHeight = side - 44;
+  // The bar beside the map; its legend (none by the limit, run failed) under the bar, or under
+  // the map at `below` where the map is narrow.
+  function drawBar(c, x, side, below) {
+    const barHeight = below === null ? side - 44 : side;
     const top = kMargin.top;
     for (let row = 0; row < barHeight; ++row) {
       c.fillStyle = rgb(scaleColour(1 - (row + 0.5) / barHeight));
@@ -74,17 +79,22 @@ export function makeMapView(picture, {onHover, onChoose}) {
       c.fillRect(x + kBar.width + 1, Math.round(y), 4, 1);
       c.fillText(axisText(tick), x + kBar.text, y);
     }
-    const legend = (y, colour, text) => {
+    const legend = (at, y, colour, text) => {
       c.fillStyle = rgb(colour);
-      c.fillRect(x, y, 16, 12);
-      c.strokeRect(x - 0.5, y - 0.5, 17, 13);
+      c.fillRect(at, y, 16, 12);
+      c.strokeRect(at - 0.5, y - 0.5, 17, 13);
       c.fillStyle = '#000';
-      c.fillText(text, x + kBar.text, y + 6);
+      c.textAlign = 'left';
+      c.fillText(text, at + kBar.text, y + 6);
     };
-    legend(top + barHeight + 12, kNoneColour, noneText());
-    if (map.cells.some(value => value >= 0x8000)) {
-      legend(top + barHeight + 32, failedColour, t('explore.run_failed'));
-    }
+    const legendX = below === null ? x : kMargin.left;
+    const legendY = below === null ? top + barHeight + 12 : below;
+    legend(legendX, legendY, kNoneColour, noneText());
+    if (hasFailed()) legend(legendX, legendY + kLegendRow, failedColour, t('explore.run_failed'));
+  }
+
+  function hasFailed() {
+    return map.cells.some(value => value >= 0x8000);
   }
 
   function draw() {
@@ -93,11 +103,18 @@ export function makeMapView(picture, {onHover, onChoose}) {
     if (!width) return;  // not shown: drawn when it is
     const c = canvas.getContext('2d');
     c.font = kFont;
-    // Room right of the map for the bar and its widest text, none of it cut.
-    const texts = [...scale.ticks.map(axisText), t('explore.seconds'), noneText(), t('explore.run_failed')];
-    const right = kBar.gap + kBar.text + Math.max(...texts.map(text => c.measureText(text).width)) + 4;
+    // Room right of the map for the bar and its widest text, none of it cut; on a narrow screen
+    // (a phone) the legend goes under the map, so that the map itself keeps the width.
+    const widest = texts => Math.max(...texts.map(text => c.measureText(text).width));
+    const barTexts = [...scale.ticks.map(axisText), t('explore.seconds')];
+    const legendTexts = [noneText(), t('explore.run_failed')];
+    const rightOf = texts => kBar.gap + kBar.text + widest(texts) + 4;
+    let right = rightOf([...barTexts, ...legendTexts]);
+    const legendBelow = width - kMargin.left - right < kNarrowSide;
+    if (legendBelow) right = rightOf(barTexts);
     const side = Math.max(64, Math.min(width - kMargin.left - right, 512));
-    const height = kMargin.top + side + kMargin.bottom;
+    const legendRows = legendBelow ? (hasFailed() ? 2 : 1) : 0;
+    const height = kMargin.top + side + kMargin.bottom + legendRows * kLegendRow;
     picture.style.height = `${height}px`;
     const ratio = window.devicePixelRatio || 1;
     canvas.width = Math.round(width * ratio);
@@ -133,7 +150,7 @@ export function makeMapView(picture, {onHover, onChoose}) {
     c.textAlign = 'center';
     c.fillText(`${map.x.quantity} (${unitOf(map.x.quantity)})`, box.left + side / 2,
         box.top + side + 26);
-    drawBar(c, box.left + side + kBar.gap, side);
+    drawBar(c, box.left + side + kBar.gap, side, legendBelow ? box.top + side + kMargin.bottom : null);
     if (chosen) {
       const size = side / map.x.cells;
       c.strokeStyle = '#e00';
@@ -146,8 +163,6 @@ export function makeMapView(picture, {onHover, onChoose}) {
     }
     picture.style.backgroundImage = `url(${canvas.toDataURL()})`;
   }
-
-
 
   // The cell under a point of the canvas, or null.
   function cellAt(event) {

@@ -7,6 +7,9 @@ const kColours = {
 };
 // A finger's target: at least 44 CSS pixels across.
 export const kHandleRadius = 22;
+const kClockFont = '15px system-ui, sans-serif';
+const kClockInset = 8;
+const kClockHeight = 18;
 
 export function makePendulumView(canvas, {onDrag, onDrop}) {
   let pose = null;
@@ -39,6 +42,8 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
     return {upper, lower};
   }
 
+  // `newPose.clock`: the model's time as words, drawn in the picture's top corner, where a
+  // text of the page changed every frame would lay the page out again each time.
   function draw(newPose) {
     if (newPose) pose = newPose;
     const ratio = window.devicePixelRatio || 1;
@@ -93,6 +98,16 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
     c.beginPath();
     c.arc(g.pivot.x, g.pivot.y, 3, 0, 2 * Math.PI);
     c.fill();
+    if (pose.clock) {
+      c.font = kClockFont;
+      c.textAlign = 'right';
+      c.textBaseline = 'top';
+      c.direction = 'ltr';
+      const right = width - kClockInset;
+      reach(right - c.measureText(pose.clock).width, kClockInset);
+      reach(right, kClockInset + kClockHeight);
+      c.fillText(pose.clock, right, kClockInset);
+    }
   }
 
   function pointOf(event) {

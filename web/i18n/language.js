@@ -99,14 +99,20 @@ export function makeTranslator(tag, catalogues) {
   // A form is chosen by the rules of the language whose words are shown.
   const plurals = {[tag]: new Intl.PluralRules(locale), [kSourceLanguage]: new Intl.PluralRules(kSourceLanguage)};
 
+  // One formatter for each number of decimals, made once: making one costs far more than using
+  // it, and the page words numbers several times a second.
+  const formatters = new Map();
   function formatNumber(value, fractionDigits = null) {
-    const options = {useGrouping: false};
-    if (fractionDigits === null) {
-      options.maximumFractionDigits = 6;
-    } else {
-      options.minimumFractionDigits = options.maximumFractionDigits = fractionDigits;
+    if (!formatters.has(fractionDigits)) {
+      const options = {useGrouping: false};
+      if (fractionDigits === null) {
+        options.maximumFractionDigits = 6;
+      } else {
+        options.minimumFractionDigits = options.maximumFractionDigits = fractionDigits;
+      }
+      formatters.set(fractionDigits, new Intl.NumberFormat(locale, options));
     }
-    return new Intl.NumberFormat(locale, options).format(value);
+    return formatters.get(fractionDigits).format(value);
   }
 
   // The text of `id` before its placeholders are filled, and the id it was found under.

@@ -230,7 +230,7 @@ function boxesOf(page) {
     const parts = [...document.querySelectorAll(
         '#explore-view h2, #explore-view button, #explore-view canvas, #explore-map, ' +
         '#explore-view svg, #explore-view label, ' +
-        '#explore-view input:not([hidden]), #explore-view select, #explore-status, #explore-clock, ' +
+        '#explore-view input:not([hidden]), #explore-view select, #explore-status, ' +
         '#explore-cell, .explore-gap-title, .explore-lead')];
     return parts.filter(e => e.getClientRects().length).map(e => {
       const r = e.getBoundingClientRect();
