@@ -23,6 +23,7 @@ let loading = null;
 export function loadModel() {
   loading = loading || createExploreModel().then(module => {
     const error = () => module.UTF8ToString(module._ondrevi2_explore_error());
+    let slots = null;
     const fail = (result, setting = null) => {
       if (!result) throw new ModelError(error(), setting);
       return result;
@@ -39,8 +40,14 @@ export function loadModel() {
         fail(module._ondrevi2_explore_start(), 'step');
       },
       advance: frames => module._ondrevi2_explore_advance(frames),
-      view: () => new Float64Array(module.HEAPF64.buffer, module._ondrevi2_explore_view(),
-          View.slots),
+      // The same array each frame while the module's memory stays where it is.
+      view: () => {
+        const at = module._ondrevi2_explore_view();
+        if (!slots || slots.buffer !== module.HEAPF64.buffer || slots.byteOffset !== at) {
+          slots = new Float64Array(module.HEAPF64.buffer, at, View.slots);
+        }
+        return slots;
+      },
       seconds: () => module.UTF8ToString(module._ondrevi2_explore_seconds()),
       // The "#run=..." of the start, or throws ModelError with why the program cannot make it.
       runLink: () => module.UTF8ToString(fail(module._ondrevi2_explore_run_link())),

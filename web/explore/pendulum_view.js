@@ -20,6 +20,8 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
   // The canvas's size in CSS pixels as the resize observer last told it: a frame reads no
   // layout, which would make the page lay itself out again in the middle of a frame.
   let shown = null;
+  // The clock's words as last measured: measuring a text shapes it again.
+  let measured = {words: '', width: 0};
 
   function size() {
     shown = shown || {width: canvas.clientWidth, height: canvas.clientHeight};
@@ -104,7 +106,8 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
       c.textBaseline = 'top';
       c.direction = 'ltr';
       const right = width - kClockInset;
-      reach(right - c.measureText(pose.clock).width, kClockInset);
+      if (measured.words !== pose.clock) measured = {words: pose.clock, width: c.measureText(pose.clock).width};
+      reach(right - measured.width, kClockInset);
       reach(right, kClockInset + kClockHeight);
       c.fillText(pose.clock, right, kClockInset);
     }

@@ -157,6 +157,22 @@ const sharedRunOf = page => page.evaluate(() => ({
   hash: decodeURIComponent(location.hash), state: document.getElementById('shared-run')?.dataset.state,
 })).catch(() => null);
 
+test('closed while its pendulum runs and opened again, the view goes on to the start\'s outcome', async () => {
+  // The start that runs to the limit: over 16 s of animation, time enough to close it on the way.
+  const stays = starts.find(start => start.seconds === '');
+  const {page, close} = await openPage(chromium);
+  await page.goto(site.url + stays.link);
+  await awaitRunning(page);
+  await page.click('#show-explore');
+  expect(await page.$eval('#explore-view', v => v.hidden), 'the view did not close');
+  await new Promise(resolve => setTimeout(resolve, 300));
+  await page.click('#show-explore');
+  const outcome = await awaitOutcome(page, 'the reopened view');
+  expect(outcome.seconds === '' && outcome.text === 'not within 20 s',
+      `opened again: ${JSON.stringify(outcome)}`);
+  await close();
+});
+
 test('another language picked words the view again, its running pendulum going on', async () => {
   const french = JSON.parse(fs.readFileSync(path.join(__dirname, '../i18n/fr.json'), 'utf8'));
   const {page, close} = await openPage(chromium);
