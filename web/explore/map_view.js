@@ -57,6 +57,10 @@ export function makeMapView(picture, {onHover, onChoose}) {
     return t('explore.none_by', {seconds: axisText(scale.high)});
   }
 
+  function hasFailed() {
+    return map.cells.some(value => value >= 0x8000);
+  }
+
   // The bar beside the map; its legend (none by the limit, run failed) under the bar, or under
   // the map at `below` where the map is narrow.
   function drawBar(c, x, side, below) {
@@ -93,9 +97,6 @@ export function makeMapView(picture, {onHover, onChoose}) {
     if (hasFailed()) legend(legendX, legendY + kLegendRow, failedColour, t('explore.run_failed'));
   }
 
-  function hasFailed() {
-    return map.cells.some(value => value >= 0x8000);
-  }
 
   function draw() {
     if (!map) return;
