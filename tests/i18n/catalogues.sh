@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The page's language catalogues: every message in every language with English's placeholders
-# (web/i18n/check.mjs), and the tests of the check and of the module that chooses the language.
+# (web/i18n/check.mjs), the tests of the check and of the module that chooses the language, and
+# the wording of a refused start's reasons in each language.
 # Skips (77) where node is missing.
 #
 #   catalogues.sh SOURCE_DIR
@@ -11,4 +12,4 @@ if ! command -v node >/dev/null; then
   exit 77
 fi
 node "$source_dir/web/i18n/check.mjs"
-node --test "$source_dir/web/i18n/"
+node --test "$source_dir/web/i18n/" "$source_dir/web/explore/reasons.test.mjs"

@@ -10,6 +10,7 @@ import {makePendulumView} from './pendulum_view.js';
 import {kSvg, makeGapPlot} from './gap_plot.js';
 import {Outcome, View, loadModel, ModelError} from './model.js';
 import {LinkError, exploreLink, isExploreLink, kSettingNames, parseExploreLink} from './link.js';
+import {wordReason} from './reasons.js';
 
 // The map's defaults, as its options name them.
 const kDefaults = Object.freeze({until: 'part', angle1: '0', angle2: '0', omega: '7',
@@ -162,10 +163,10 @@ function tell(state, words, seconds) {
 
 function refuse(setting, why) {
   if (setting && whys[setting]) {
-    say(whys[setting], () => why);
+    say(whys[setting], () => wordReason(why, t));
     fields[setting].setAttribute('aria-invalid', 'true');
   }
-  tell('refused', () => t('explore.status.refused', {why}));
+  tell('refused', () => t('explore.status.refused', {why: wordReason(why, t)}));
 }
 
 function stop() {
@@ -244,7 +245,7 @@ function startFromFields() {
     say(watchNote, null);
   } catch (error) {
     watchButton.disabled = true;
-    say(watchNote, () => t('explore.watch_cannot', {why: error.message}));
+    say(watchNote, () => t('explore.watch_cannot', {why: wordReason(error.message, t)}));
   }
   settled = false;
   tell('running', () => t('explore.status.watching'));
@@ -306,7 +307,7 @@ async function openLink() {
   } catch (error) {
     if (!(error instanceof LinkError)) throw error;
     fill({});
-    tell('refused', () => t('explore.link_refused', {why: error.message}));
+    tell('refused', () => t('explore.link_refused', {why: wordReason(error.message, t)}));
     return;
   }
   fill(settings);
@@ -352,7 +353,7 @@ watchButton.addEventListener('click', () => {
     location.href = pageAddress() + model.runLink();
   } catch (error) {
     if (!(error instanceof ModelError)) throw error;
-    say(watchNote, () => t('explore.watch_cannot', {why: error.message}));
+    say(watchNote, () => t('explore.watch_cannot', {why: wordReason(error.message, t)}));
   }
 });
 document.addEventListener('visibilitychange', schedule);

@@ -2,10 +2,11 @@
 // small maps of the desktop ondrevi2-map (parting, the lower rod's flip, either rod's flip, one
 // that runs to the limit) opened by #explore= links, whose status must carry the CSV's time; a
 // drag of the lower rod that sets angle2 and starts the pendulum again; another language picked,
-// which words the view again while it runs; "watch this in the program" playing the start as a
-// shared run; damaged links refused with why; and the view at five sizes with nothing
-// overlapping and every control a finger's size on a touch screen (their screenshots in the
-// output folder). The site is served as under a strict policy.
+// which words the view again while it runs; a view closed and opened again going on; "watch
+// this in the program" playing the start as a shared run; damaged links refused with why, in the
+// reader's language; and the view at five sizes with nothing overlapping and every control a
+// finger's size on a touch screen (their screenshots in the output folder). The site is served
+// as under a strict policy.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -238,6 +239,21 @@ describe('links that are damaged or set what no start has are refused, saying wh
       await close();
     });
   }
+});
+
+test('a refusal in the reader\'s language: the status and the field say why in German, then in English', async () => {
+  const german = JSON.parse(fs.readFileSync(path.join(__dirname, '../i18n/de.json'), 'utf8'));
+  const {page, close} = await openPage(chromium);
+  await page.goto(site.url + '?lang=de#explore=ratio=0');
+  const outcome = await awaitOutcome(page, 'ratio=0 in German', 10000);
+  const why = german['explore.why.above_zero'].replace('{name}', 'ratio');
+  const said = german['explore.status.refused'].replace('{why}', why);
+  expect(outcome.state === 'refused' && outcome.text === said, `in German: "${outcome.text}", not "${said}"`);
+  expect(await page.$eval('#explore-ratio-why', n => n.textContent) === why, 'the field does not say why in German');
+  await page.select('#language', 'en');
+  const english = await statusOf(page);
+  expect(english.text === 'This start cannot run: ratio: it must be above 0', `in English: "${english.text}"`);
+  await close();
 });
 
 // Boxes of the view's parts that must not overlap one another.

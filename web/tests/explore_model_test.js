@@ -84,19 +84,44 @@ async function main() {
       ++failures;
     }
   }
-  // Refusals say why, and leave the settings as they were.
+  // Refusals say why, and leave the settings as they were; each is a reason the page words in the
+  // reader's language, and worded in English it is the model's own text.
+  const {reasonOf, wordReason} = await import('../explore/reasons.js');
+  const english = JSON.parse(fs.readFileSync(path.join(__dirname, '../i18n/en.json'), 'utf8'));
+  const inEnglish = (id, params) => english[id].replace(/\{(\w+)\}/g, (_, name) => params[name]);
+  const known = (why, what) => {
+    if (!reasonOf(why) || wordReason(why, inEnglish) !== why) {
+      console.error(`FAIL ${what}: the page does not word "${why}"`);
+      ++failures;
+    }
+  };
   model._ondrevi2_explore_defaults();
   const refused = [['ratio', '0', 'ratio: it must be above 0'], ['step', '1e-30', 'step: '],
+    ['step', '0', 'step: the step must be above 0'], ['step', '30', 'step: '],
     ['angle1', 'west', 'angle1: "west" is not a number'], ['csv', 'x', '"csv" is not a setting'],
     ['until', 'soon', 'until: "soon" is not part, flip or flip-either'],
-    ['mass', '1e39', 'mass: "1e39" is beyond the single range']];
+    ['mass', '1e39', 'mass: "1e39" is beyond the single range'], ['omega', '', 'omega: the value is empty']];
   for (const [name, value, why] of refused) {
     const accepted = set(name, value) && model._ondrevi2_explore_start();
     if (accepted || !error().startsWith(why)) {
       console.error(`FAIL ${name}=${value}: ${accepted ? 'taken' : error()}`);
       ++failures;
     }
+    if (!accepted) known(error(), `${name}=${value}`);
     model._ondrevi2_explore_defaults();
+  }
+  // What the program cannot make, each said so.
+  const notTheProgram = [['angle1', '0.5'], ['omega', '3'], ['mass', '1'], ['ratio', '1234567.89']];
+  for (const [name, value] of notTheProgram) {
+    model._ondrevi2_explore_defaults();
+    set(name, value);
+    model._ondrevi2_explore_start();
+    if (model._ondrevi2_explore_run_link()) {
+      console.error(`FAIL watch with ${name}=${value}: the program is said to make it`);
+      ++failures;
+    } else {
+      known(error(), `watch with ${name}=${value}`);
+    }
   }
   // The program's replay of the model's shared run: after its restart (stepCount 1 again), each
   // frame's angles are the model's, as the trace writes them.
