@@ -35,6 +35,15 @@ for (const [what, file] of [['the site', path.join(config.site, 'index.html')], 
 // VGA with the calibration's start value, as a first run's Enter, Enter writes it.
 const kVideoDat = ' 3             2.7 \r\n';
 
+// The five screens a class has: a desktop, tablets and phones both ways (touch where they have it).
+const kFiveScreens = Object.freeze([
+  {name: 'desktop-1280x800', width: 1280, height: 800, touch: false},
+  {name: 'tablet-portrait-768x1024', width: 768, height: 1024, touch: true},
+  {name: 'tablet-landscape-1024x768', width: 1024, height: 768, touch: true},
+  {name: 'phone-portrait-390x844', width: 390, height: 844, touch: true},
+  {name: 'phone-landscape-844x390', width: 844, height: 390, touch: true},
+]);
+
 const expect = (condition, message) => assert.ok(condition, message);
 
 // ---- The server ----
@@ -529,7 +538,7 @@ async function shareLink(page) {
 }
 
 module.exports = {
-  config, kVideoDat, expect, serve, chromium, withSiteAndChromium, firefox, freshPage, waitFor, lasting, settle, screenText,
+  config, kVideoDat, kFiveScreens, expect, serve, chromium, withSiteAndChromium, firefox, freshPage, waitFor, lasting, settle, screenText,
   waitForText, framesPass, canvasDigest, expectAnimating, firstRunToMainScreen, waitIn, catalogue, pause, expectPlotting,
   storedVideoDat, storeVideoDat, headless, desktopText, desktopPicture, checkedLink, readPng,
   rgbDigest, comparePictures, twiceTheScreen, shownPictures, expectShown, canvasSize,

@@ -15,13 +15,7 @@ const {after, before, describe, test} = require('node:test');
 const d = require('./driver');
 const {expect} = d;
 
-const kSizes = [
-  {name: 'desktop-1280x800', width: 1280, height: 800, touch: false},
-  {name: 'tablet-portrait-768x1024', width: 768, height: 1024, touch: true},
-  {name: 'tablet-landscape-1024x768', width: 1024, height: 768, touch: true},
-  {name: 'phone-portrait-390x844', width: 390, height: 844, touch: true},
-  {name: 'phone-landscape-844x390', width: 844, height: 390, touch: true},
-];
+const kSizes = d.kFiveScreens;
 const kPi = '3.14159265358979';
 const kMaps = [
   {name: 'part', options: ['--x', `angle1:-${kPi}:${kPi}:5`, '--y', `angle2:-${kPi}:${kPi}:5`]},

@@ -12,14 +12,10 @@ const {after, before, test} = require('node:test');
 const d = require('./driver');
 const {catalogue, firstRunToMainScreen, waitForText, waitIn} = d;
 
-const kSizes = [
-  {name: 'desktop-1280x800', width: 1280, height: 800, touch: false},
+// The five screens, a laptop's and a projector's.
+const kSizes = [...d.kFiveScreens,
   {name: 'laptop-1366x768', width: 1366, height: 768, touch: false},
   {name: 'projector-1920x1080', width: 1920, height: 1080, touch: false},
-  {name: 'tablet-portrait-768x1024', width: 768, height: 1024, touch: true},
-  {name: 'tablet-landscape-1024x768', width: 1024, height: 768, touch: true},
-  {name: 'phone-portrait-390x844', width: 390, height: 844, touch: true},
-  {name: 'phone-landscape-844x390', width: 844, height: 390, touch: true},
 ];
 
 let site;

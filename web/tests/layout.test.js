@@ -11,13 +11,7 @@ const {expect} = d;
 let site, browser;
 d.withSiteAndChromium(opened => ({site, browser} = opened));
 
-const kSizes = [
-  {name: 'desktop-1280x800', width: 1280, height: 800, touch: false},
-  {name: 'tablet-portrait-768x1024', width: 768, height: 1024, touch: true},
-  {name: 'tablet-landscape-1024x768', width: 1024, height: 768, touch: true},
-  {name: 'phone-portrait-390x844', width: 390, height: 844, touch: true},
-  {name: 'phone-landscape-844x390', width: 844, height: 390, touch: true},
-];
+const kSizes = d.kFiveScreens;
 
 // What the layout looks like: the picture, each on-screen key, and whatever sticks out of the
 // viewport sideways.
