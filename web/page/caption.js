@@ -1,9 +1,10 @@
 // Beside the picture (below it on a narrow screen): the caption, which its reader may fold
 // away for good in this browser, and in its place on demand the legend of the keys or the page
 // on the physics. Nothing of it covers the picture. While the first-run questions are on the
-// screen, a line says what they are. Its colour words follow the screen: an adapter of one
+// screen, a line says what they are (the Hercules screen's question too). Its colour words follow the screen: an adapter of one
 // colour on black draws both pendulums alike, and the caption says how to read them there.
 import {fill} from './marked_words.js';
+import {ProgramQuestion} from './program.js';
 import {screen} from './screen_watch.js';
 import {kLanguageEvent, t} from './words.js';
 
@@ -103,5 +104,11 @@ showColours(false);
 const hint = document.getElementById('setup-hint');
 screen.onChange(() => {
   hint.hidden = !screen.isSetUp();
+  // The Hercules screen's question is not the adapter's: the line says what it asks.
+  const said = screen.question() === ProgramQuestion.yesOrNo ? 'status.setup_hint_yes_no' : 'status.setup_hint';
+  if (hint.dataset.t !== said) {
+    hint.dataset.t = said;
+    fill(hint);
+  }
   showColours(screen.colours() === 2);
 });

@@ -111,7 +111,7 @@ async function herculesQuestion(tag) {
   return opened;
 }
 
-test('the Hercules question: Y and N on the pad; N, then Enter, ends the program', async () => {
+test('the Hercules question: Y and N on the pad, the line over it saying what it asks; N, then Enter, ends the program', async () => {
   const {page: asked, close} = await herculesQuestion('en');
   await waitForKeys(['Y', 'N', 'Backspace', 'Enter'], 'the Hercules question', asked);
   const keys = await asked.$$eval('.keypad .answer', buttons => buttons.map(button => {
@@ -124,6 +124,7 @@ test('the Hercules question: Y and N on the pad; N, then Enter, ends the program
     {key: 'N', caption: 'no', label: 'N: no, end the program'},
   ]);
   for (const key of keys) assert.ok(key.width >= 44 && key.height >= 44, `${key.key} is ${key.width} x ${key.height}`);
+  assert.equal(await asked.$eval('#setup-hint', hint => hint.textContent), d.catalogue('en')['status.setup_hint_yes_no']);
   await asked.tap('.keypad .answer[data-key="N"]');
   await waitForText(asked, `${kQuestion}N`, 'N in the field');
   await asked.tap('[data-key="Backspace"]');
@@ -137,7 +138,7 @@ test('the Hercules question: Y and N on the pad; N, then Enter, ends the program
   await close();
 });
 
-test('the Hercules question in German: Y, then Enter, goes on to the ring', async () => {
+test('the Hercules question in German: Y, then Enter, goes on to the ring and its line', async () => {
   const {page: asked, close} = await herculesQuestion('de');
   await waitForKeys(['Y', 'N', 'Backspace', 'Enter'], 'the Hercules question', asked);
   const words = d.catalogue('de');
@@ -148,5 +149,6 @@ test('the Hercules question in German: Y, then Enter, goes on to the ring', asyn
   await asked.tap('.keypad .enter');
   await waitForText(asked, 'Use the + and - keys to control the x dimension.', 'calibration');
   await waitForKeys(['+', '-', 'Enter'], 'the ring asked', asked);
+  assert.equal(await asked.$eval('#setup-hint', hint => hint.textContent), words['status.setup_hint']);
   await close();
 });
