@@ -181,11 +181,14 @@ function schedule() {
   }
 }
 
-// The model's time as the picture shows it, worded again only when its hundredths change.
+// The model's time as the picture shows it, worded a few times a second (every eighth frame)
+// and at the end, as a clock that is read needs.
 let clock = {seconds: '', words: ''};
 function clockWords(v) {
-  const seconds = (v[View.frame] * v[View.stepSize]).toFixed(2);
-  if (seconds !== clock.seconds) clock = {seconds, words: t('explore.clock', {seconds})};
+  if (v[View.frame] % 8 === 0 || v[View.ended] || !clock.words) {
+    const seconds = (v[View.frame] * v[View.stepSize]).toFixed(2);
+    if (seconds !== clock.seconds) clock = {seconds, words: t('explore.clock', {seconds})};
+  }
   return clock.words;
 }
 

@@ -11,6 +11,10 @@ const kClockFont = '15px system-ui, sans-serif';
 const kClockInset = 8;
 const kClockHeight = 18;
 
+function overlap(a, b) {
+  return Boolean(a && b) && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 export function makePendulumView(canvas, {onDrag, onDrop}) {
   let pose = null;
   let dragging = null;
@@ -20,8 +24,8 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
   // The canvas's size in CSS pixels as the resize observer last told it: a frame reads no
   // layout, which would make the page lay itself out again in the middle of a frame.
   let shown = null;
-  // The clock's words as last measured: measuring a text shapes it again.
-  let measured = {words: '', width: 0};
+  // The clock as last drawn: its words, their width and the box it takes, or null.
+  let clock = null;
 
   function size() {
     shown = shown || {width: canvas.clientWidth, height: canvas.clientHeight};
@@ -45,7 +49,8 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
   }
 
   // `newPose.clock`: the model's time as words, drawn in the picture's top corner, where a
-  // text of the page changed every frame would lay the page out again each time.
+  // text of the page changed several times a second would lay the page out each time; drawn
+  // again only when its words change or the pendulums come near it.
   function draw(newPose) {
     if (newPose) pose = newPose;
     const ratio = window.devicePixelRatio || 1;
@@ -60,13 +65,20 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
     const c = canvas.getContext('2d', {alpha: false});
     c.setTransform(ratio, 0, 0, ratio, 0, 0);
     c.fillStyle = '#000';
-    if (!pose || !pose.shown || resized || !drawnBox) {
-      c.fillRect(0, 0, width, height);
+    const clear = box => c.fillRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    const cleared = !pose || !pose.shown || resized || !drawnBox ? null : drawnBox;
+    if (cleared) {
+      clear(cleared);
     } else {
-      c.fillRect(drawnBox.left, drawnBox.top, drawnBox.right - drawnBox.left,
-          drawnBox.bottom - drawnBox.top);
+      c.fillRect(0, 0, width, height);
+      clock = null;
     }
     drawnBox = null;
+    const clockWords = pose && pose.shown ? pose.clock || '' : '';
+    if (!clockWords && clock) {
+      clear(clock);
+      clock = null;
+    }
     if (!pose || !pose.shown) return;
     const g = geometry();
     const reach = (x, y) => {
@@ -77,9 +89,18 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
       drawnBox.right = Math.max(drawnBox.right, Math.ceil(x + margin));
       drawnBox.bottom = Math.max(drawnBox.bottom, Math.ceil(y + margin));
     };
-    const one = (theta1, theta2, colours) => {
-      const {upper, lower} = bobs(g, theta1, theta2);
-      for (const p of [g.pivot, upper, lower]) reach(p.x, p.y);
+    const pendulums = [{theta1: pose.theta1A, theta2: pose.theta2A, colours: kColours.a}];
+    if (pose.theta1B !== undefined) {
+      pendulums.push({theta1: pose.theta1B, theta2: pose.theta2B, colours: kColours.b});
+    }
+    for (const one of pendulums) {
+      Object.assign(one, bobs(g, one.theta1, one.theta2));
+      for (const p of [g.pivot, one.upper, one.lower]) reach(p.x, p.y);
+    }
+    const clockAgain = clockWords && (!clock || clock.words !== clockWords ||
+        overlap(cleared, clock) || overlap(drawnBox, clock));
+    if (clockAgain && clock) clear(clock);
+    for (const {upper, lower, colours} of pendulums) {
       c.strokeStyle = colours.rod;
       c.lineWidth = 3;
       c.beginPath();
@@ -93,23 +114,21 @@ export function makePendulumView(canvas, {onDrag, onDrop}) {
         c.arc(bob.x, bob.y, 7, 0, 2 * Math.PI);
         c.fill();
       }
-    };
-    one(pose.theta1A, pose.theta2A, kColours.a);
-    if (pose.theta1B !== undefined) one(pose.theta1B, pose.theta2B, kColours.b);
+    }
     c.fillStyle = '#aaa';
     c.beginPath();
     c.arc(g.pivot.x, g.pivot.y, 3, 0, 2 * Math.PI);
     c.fill();
-    if (pose.clock) {
+    if (clockAgain) {
       c.font = kClockFont;
       c.textAlign = 'right';
       c.textBaseline = 'top';
       c.direction = 'ltr';
       const right = width - kClockInset;
-      if (measured.words !== pose.clock) measured = {words: pose.clock, width: c.measureText(pose.clock).width};
-      reach(right - measured.width, kClockInset);
-      reach(right, kClockInset + kClockHeight);
-      c.fillText(pose.clock, right, kClockInset);
+      const textWidth = clock && clock.words === clockWords ? clock.textWidth : c.measureText(clockWords).width;
+      c.fillText(clockWords, right, kClockInset);
+      clock = {words: clockWords, textWidth, left: Math.floor(right - textWidth) - 2, top: kClockInset - 2,
+        right: Math.ceil(right) + 2, bottom: kClockInset + kClockHeight + 2};
     }
   }
 
