@@ -104,9 +104,9 @@ view.append(
     form);
 view.setAttribute('aria-labelledby', heading.id);
 
-// The texts that follow the run (its status, the cell under the pointer, why the
-// program cannot play the start), each kept as how it is worded, so another language words it
-// again as it stands.
+// The texts that follow the run (its status, the cell under the pointer, why the program
+// cannot play the start), each kept as how it is worded, so another language words it again
+// as it stands.
 const sayings = new Map();
 function say(node, words) {
   sayings.set(node, words);
@@ -169,10 +169,15 @@ function refuse(setting, why) {
   tell('refused', () => t('explore.status.refused', {why: wordReason(why, t)}));
 }
 
-function stop() {
-  running = false;
+// No more frames until the next schedule().
+function pause() {
   if (animation) cancelAnimationFrame(animation);
   animation = 0;
+}
+
+function stop() {
+  running = false;
+  pause();
 }
 
 function schedule() {
@@ -181,8 +186,8 @@ function schedule() {
   }
 }
 
-// The model's time as the picture shows it, worded a few times a second (every eighth frame)
-// and at the end, as a clock that is read needs.
+// The model's time as the picture shows it, worded every eighth frame and at the end: often
+// enough for a clock read by eye, seldom enough that its words are rarely made and measured.
 let clock = {seconds: '', words: ''};
 function clockWords(v) {
   if (v[View.frame] % 8 === 0 || v[View.ended] || !clock.words) {
@@ -295,8 +300,7 @@ async function open() {
 
 // Closed, the pendulum waits where it is and goes on when the view is opened again.
 function close() {
-  if (animation) cancelAnimationFrame(animation);
-  animation = 0;
+  pause();
   view.hidden = true;
   openButton.setAttribute('aria-expanded', 'false');
   if (isExploreLink(location.hash)) history.replaceState(null, '', pageAddress());
