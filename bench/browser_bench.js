@@ -119,10 +119,45 @@ async function toMainScreen(page) {
   await waitFor('double pendulum');
 }
 
+// Paired rounds of pages measured in turn: each round's processor time of every page as a ratio
+// to the round's `baseline`, a line per round, and at the end the medians with their range.
+// `rate` names what a page's frames count ("steps a second"); a result's `note` follows it.
+function pairedRounds(names, {baseline, rate}) {
+  const figures = new Map(names.map(name => [name, {ratio: [], renderer: [], all: [], frames: []}]));
+  return {
+    // `results`: the round's {cpu, frames, note} by name.
+    add(round, results) {
+      const base = results.get(baseline);
+      const parts = [];
+      for (const [name, {cpu, frames, note}] of results) {
+        const f = figures.get(name);
+        f.ratio.push(cpu.all / base.cpu.all);
+        f.renderer.push(cpu.renderer / base.cpu.renderer);
+        f.all.push(cpu.all);
+        f.frames.push(frames);
+        parts.push(`${name} ${cpu.all.toFixed(1)} % (renderer ${cpu.renderer.toFixed(1)} %), ` +
+                   `${frames.toFixed(2)} ${rate}${note ? `, ${note}` : ''}`);
+      }
+      const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
+      console.log(`round ${round} (load ${load}): ${parts.join('; ')}`);
+    },
+    // `against`: the baseline as the report names it ("the page alone").
+    report(rounds, against) {
+      const range = values => `${Math.min(...values).toFixed(3)} to ${Math.max(...values).toFixed(3)}`;
+      console.log(`medians of ${rounds} rounds, whole browser as a ratio to ${against} (renderers alone):`);
+      for (const [name, f] of figures) {
+        console.log(`  ${name}: ${median(f.ratio).toFixed(3)}x (${range(f.ratio)}; renderers ` +
+                    `${median(f.renderer).toFixed(3)}x), ${median(f.all).toFixed(1)} % of a core, ` +
+                    `${Math.min(...f.frames).toFixed(2)} to ${Math.max(...f.frames).toFixed(2)} ${rate}`);
+      }
+    },
+  };
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = sorted.length >> 1;
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-module.exports = {cpuOver, describeCpu, median, openSite, screenReader, sleep, toMainScreen};
+module.exports = {cpuOver, describeCpu, median, openSite, pairedRounds, screenReader, sleep, toMainScreen};

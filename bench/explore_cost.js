@@ -9,8 +9,7 @@
 //   node bench/explore_cost.js SITE_DIR [ROUNDS] [SECONDS]
 //   (bench/explore_cost.sh runs it)
 'use strict';
-const fs = require('fs');
-const {cpuOver, median, openSite, screenReader, sleep, toMainScreen} = require('./browser_bench');
+const {cpuOver, openSite, pairedRounds, screenReader, sleep, toMainScreen} = require('./browser_bench');
 
 const siteDir = process.argv[2] || 'build-web/site';
 const rounds = Number(process.argv[3] || 5);
@@ -60,37 +59,18 @@ async function main() {
       const state = await tab.$eval('#explore-status', s => s.dataset.state);
       await tab.keyboard.press('p');
       await screenReader(tab).waitFor('integrations');
-      return {cpu, frames, state};
+      return {cpu, frames, note: `view ${state}`};
     };
 
-    const figures = new Map(entries.map(e => [e.name, {ratio: [], renderer: [], all: [], frames: []}]));
+    const paired = pairedRounds(entries.map(e => e.name), {baseline: 'page alone', rate: 'steps a second'});
     for (let round = 1; round <= rounds; round++) {
       // Each round in another order, so that what comes first or after a pause falls out too.
       const order = entries.map((_, k) => entries[(k + round) % entries.length]);
       const measured = new Map();
       for (const entry of order) measured.set(entry.name, await measure(entry));
-      const results = new Map(entries.map(e => [e.name, measured.get(e.name)]));
-      const alone = results.get('page alone');
-      const parts = [];
-      for (const [name, {cpu, frames, state}] of results) {
-        const f = figures.get(name);
-        f.ratio.push(cpu.all / alone.cpu.all);
-        f.renderer.push(cpu.renderer / alone.cpu.renderer);
-        f.all.push(cpu.all);
-        f.frames.push(frames);
-        parts.push(`${name} ${cpu.all.toFixed(1)} % (renderer ${cpu.renderer.toFixed(1)} %), ` +
-                   `${frames.toFixed(2)} steps a second, view ${state}`);
-      }
-      const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
-      console.log(`round ${round} (load ${load}): ${parts.join('; ')}`);
+      paired.add(round, new Map(entries.map(e => [e.name, measured.get(e.name)])));
     }
-    const range = values => `${Math.min(...values).toFixed(3)} to ${Math.max(...values).toFixed(3)}`;
-    console.log(`medians of ${rounds} rounds, whole browser as a ratio to the page alone (renderers alone):`);
-    for (const [name, f] of figures) {
-      console.log(`  ${name}: ${median(f.ratio).toFixed(3)}x (${range(f.ratio)}; renderers ` +
-                  `${median(f.renderer).toFixed(3)}x), ${median(f.all).toFixed(1)} % of a core, ` +
-                  `${Math.min(...f.frames).toFixed(2)} to ${Math.max(...f.frames).toFixed(2)} steps a second`);
-    }
+    paired.report(rounds, 'the page alone');
   } finally {
     await close();
   }

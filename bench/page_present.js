@@ -13,8 +13,7 @@
 //   node bench/page_present.js SITE_DIR [ROUNDS] [SECONDS] [OTHER_SITE_DIR...]
 //   (bench/page_present.sh runs it)
 'use strict';
-const fs = require('fs');
-const {cpuOver, median, openSite, screenReader, sleep, toMainScreen} = require('./browser_bench');
+const {cpuOver, openSite, pairedRounds, screenReader, sleep, toMainScreen} = require('./browser_bench');
 const {serve} = require('../web/tests/static_server');
 
 const siteDir = process.argv[2] || 'build-web/site';
@@ -135,31 +134,13 @@ async function main() {
       return {cpu, frames};
     };
 
-    const figures = new Map(pages.map(entry => [entry.name, {ratio: [], renderer: [], all: [], frames: []}]));
+    const paired = pairedRounds(pages.map(entry => entry.name), {baseline: 'whole', rate: 'frames a second'});
     for (let round = 1; round <= rounds; round++) {
       const results = new Map();
       for (const entry of pages) results.set(entry.name, await measure(entry));
-      const whole = results.get('whole');
-      const parts = [];
-      for (const [name, {cpu, frames}] of results) {
-        const f = figures.get(name);
-        f.ratio.push(cpu.all / whole.cpu.all);
-        f.renderer.push(cpu.renderer / whole.cpu.renderer);
-        f.all.push(cpu.all);
-        f.frames.push(frames);
-        parts.push(`${name} ${cpu.all.toFixed(1)} % (renderer ${cpu.renderer.toFixed(1)} %), ` +
-                   `${frames.toFixed(2)} frames a second`);
-      }
-      const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
-      console.log(`round ${round} (load ${load}): ${parts.join('; ')}`);
+      paired.add(round, results);
     }
-    const range = values => `${Math.min(...values).toFixed(3)} to ${Math.max(...values).toFixed(3)}`;
-    console.log(`medians of ${rounds} rounds, whole browser as a ratio to the plain page (renderers alone):`);
-    for (const [name, f] of figures) {
-      console.log(`  ${name}: ${median(f.ratio).toFixed(3)}x (${range(f.ratio)}; renderers ` +
-                  `${median(f.renderer).toFixed(3)}x), ${median(f.all).toFixed(1)} % of a core, ` +
-                  `${Math.min(...f.frames).toFixed(2)} to ${Math.max(...f.frames).toFixed(2)} frames a second`);
-    }
+    paired.report(rounds, 'the plain page');
   } finally {
     for (const server of servers) server.close();
     await close();
